@@ -1,0 +1,119 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/FieldTraits.h"
+
+namespace wob {
+
+// A public field as scene data, the inspector and the trace see it.
+struct FieldInfo {
+  std::string name;
+  std::string typeName;
+  bool isReference = false;  // set after the whole file is built
+  std::function<void(Component&, const nlohmann::json&, const PathResolver&)> read;
+  std::function<nlohmann::json(const Component&)> write;
+};
+
+// An operation callable by name: screen controls, animation events, the simulator's `call`.
+struct Operation {
+  std::string name;
+  bool takesInt = false;
+  std::function<void(Component&, int)> call;
+};
+
+struct ComponentType {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<Operation> operations;
+  std::vector<std::string> requiredObjects;  // objects a scene using this type must contain
+  bool singleInstance = false;               // at most one per data file (keepers)
+
+  const FieldInfo* FindField(std::string_view field) const;
+  const Operation* FindOperation(std::string_view op) const;
+};
+
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& Get();
+
+  void Add(ComponentType type, std::type_index cppType);
+  const ComponentType* Find(std::string_view name) const;
+  const ComponentType* TypeOf(const Component& c) const;
+  const std::map<std::string, ComponentType, std::less<>>& All() const { return byName_; }
+
+ private:
+  std::map<std::string, ComponentType, std::less<>> byName_;
+  std::map<std::type_index, const ComponentType*> byCpp_;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+  template <class M>
+  TypeBuilder& Field(const char* name, M T::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.typeName = FieldTraits<M>::Name();
+    f.isReference = FieldTraits<M>::kReference;
+    f.read = [member](Component& c, const nlohmann::json& j, const PathResolver& r) {
+      FieldTraits<M>::Read(static_cast<T&>(c).*member, j, r);
+    };
+    f.write = [member](const Component& c) {
+      return FieldTraits<M>::Write(static_cast<const T&>(c).*member);
+    };
+    type_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  TypeBuilder& Op(const char* name, void (T::*fn)()) {
+    type_.operations.push_back({name, false, [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+  TypeBuilder& Op(const char* name, void (T::*fn)(int)) {
+    type_.operations.push_back(
+        {name, true, [fn](Component& c, int arg) { (static_cast<T&>(c).*fn)(arg); }});
+    return *this;
+  }
+  TypeBuilder& RequiresObject(const char* name) {
+    type_.requiredObjects.emplace_back(name);
+    return *this;
+  }
+  TypeBuilder& SingleInstance() {
+    type_.singleInstance = true;
+    return *this;
+  }
+
+ private:
+  ComponentType& type_;
+};
+
+template <class T>
+struct TypeRegistrar {
+  TypeRegistrar(const char* name, void (*describe)(TypeBuilder<T>&)) {
+    ComponentType type;
+    type.name = name;
+    type.create = [] { return std::make_unique<T>(); };
+    TypeBuilder<T> builder(type);
+    describe(builder);
+    ComponentRegistry::Get().Add(std::move(type), typeid(T));
+  }
+};
+
+}  // namespace wob
+
+// Registers a component type under its class name. Use once, in the type's .cpp:
+//   WOB_REGISTER(Spinner, t) { t.Field("speed", &Spinner::speed).Op("Spin", &Spinner::Spin); }
+#define WOB_REGISTER(Type, builder)                                                  \
+  static void wobDescribe##Type(::wob::TypeBuilder<Type>& builder);                  \
+  static const ::wob::TypeRegistrar<Type> wobRegistrar##Type(#Type, &wobDescribe##Type); \
+  static void wobDescribe##Type(::wob::TypeBuilder<Type>& builder)

@@ -1,0 +1,423 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "platform/SceneFader.h"
+#include "platform/SceneLoader.h"
+#include "platform/Tweens.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace wob {
+namespace {
+
+template <class F>
+void PreOrder(GameObject& o, F&& f) {
+  if (!f(o)) return;
+  for (Transform* c : o.transform().Children()) PreOrder(c->gameObject(), f);
+}
+
+}  // namespace
+
+
+Engine::Engine(std::string dataDir, Store* store)
+    : dataDir_(std::move(dataDir)),
+      store_(store),
+      tweens_(std::make_unique<Tweens>()),
+      loader_(std::make_unique<SceneLoader>(dataDir_)),
+      fader_(std::make_unique<SceneFader>(*this)) {}
+
+Engine::~Engine() {
+  // Free everything while the services the components may call are still here.
+  for (auto& o : owned_) MarkDestroyed(*o);
+  FreeDestroyed();
+}
+
+void Engine::SetPhysics(std::unique_ptr<PhysicsWorld> physics) { physics_ = std::move(physics); }
+
+// ---------------------------------------------------------------- the loop
+
+void Engine::RunFrame(float dt) {
+  time_.frameDelta_ = dt;
+  time_.now_ += dt;
+  if (inputSource_) inputSource_->Sample(input_, time_.stepCount_);
+
+  accumulator_ += dt;
+  int steps = 0;
+  while (accumulator_ + 1e-9 >= Time::kFixedStep && steps < kMaxStepsPerFrame) {
+    accumulator_ -= Time::kFixedStep;
+    RunStep();
+    ++steps;
+  }
+  // A long stall must not turn into a burst of catch-up steps.
+  if (steps == kMaxStepsPerFrame) accumulator_ = std::min<double>(accumulator_, Time::kFixedStep);
+
+  RunPendingStarts();
+  std::vector<Component*> snapshot = ComponentsInOrder();
+  for (Component* c : snapshot) {
+    if (c->started_ && c->IsActiveAndEnabled()) c->OnFrame();
+  }
+
+  tweens_->Advance(dt);
+  AdvanceTimers(time_.now_);
+  fader_->Advance(dt);
+
+  FreeDestroyed();
+  if (!requestedScene_.empty()) {
+    std::string name = std::move(requestedScene_);
+    requestedScene_.clear();
+    LoadSceneNow(name);
+  }
+  ++time_.frameCount_;
+}
+
+void Engine::RunStep() {
+  time_.inStep_ = true;
+  RunPendingStarts();
+  std::vector<Component*> snapshot = ComponentsInOrder();
+  for (Component* c : snapshot) {
+    if (c->started_ && c->IsActiveAndEnabled()) c->OnStep();
+  }
+  if (physics_) physics_->Step(Time::kFixedStep);
+  ++time_.stepCount_;
+  time_.inStep_ = false;
+}
+
+void Engine::RunPendingStarts() {
+  // OnStart may enliven more components; they start in the same pass.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i].get();
+    if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->OnStart();
+  }
+  pendingStart_.clear();
+}
+
+void Engine::AdvanceTimers(double now) {
+  if (timers_.empty()) return;
+  std::vector<Timer> due;
+  auto split = std::stable_partition(timers_.begin(), timers_.end(),
+                                     [now](const Timer& t) { return t.due > now + 1e-9; });
+  std::move(split, timers_.end(), std::back_inserter(due));
+  timers_.erase(split, timers_.end());
+  std::stable_sort(due.begin(), due.end(),
+                   [](const Timer& a, const Timer& b) { return a.due < b.due; });
+  for (Timer& t : due) {
+    if (!t.owner.expired()) t.fn();
+  }
+}
+
+void Engine::Invoke(const Object& owner, float seconds, std::function<void()> fn) {
+  timers_.push_back({time_.now_ + std::max(0.0f, seconds), owner.LifeToken(), std::move(fn)});
+}
+
+void Engine::Log(const std::string& text) {
+  trace_.Record("log", {{"text", text}});
+  if (logToStderr_) std::cerr << text << '\n';
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& o = *owned;
+  owned_.push_back(std::move(owned));
+  if (parent) {
+    o.transform_.parent_ = &parent->transform_;
+    parent->transform_.children_.push_back(&o.transform_);
+  } else {
+    roots_.push_back(&o);
+  }
+  orderDirty_ = true;
+  if (!parent || parent->inScene_) Adopt(o);
+  return o;
+}
+
+GameObject& Engine::CreateDetached(std::string name, GameObject* parent) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& o = *owned;
+  owned_.push_back(std::move(owned));
+  if (parent) {
+    o.transform_.parent_ = &parent->transform_;
+    parent->transform_.children_.push_back(&o.transform_);
+  }
+  return o;
+}
+
+void Engine::Adopt(const std::vector<GameObject*>& roots) {
+  for (GameObject* root : roots) {
+    if (!root->transform_.Parent() &&
+        std::find(roots_.begin(), roots_.end(), root) == roots_.end())
+      roots_.push_back(root);
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      o->inScene_ = true;
+      for (Transform* c : o->transform_.Children()) stack.push_back(&c->gameObject());
+    }
+  }
+  orderDirty_ = true;
+  RefreshActive(roots);
+}
+
+void Engine::Discard(GameObject& root) {
+  PreOrder(root, [](GameObject& o) {
+    o.destroyed_ = true;
+    return true;
+  });
+  Free(root);
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  GameObject* found = nullptr;
+  auto visit = [&](GameObject& o) {
+    if (found || !o.ActiveInHierarchy()) return false;
+    if (o.Name() == name) found = &o;
+    return !found;
+  };
+  for (GameObject* r : roots_) PreOrder(*r, visit);
+  for (GameObject* r : kept_) PreOrder(*r, visit);
+  return found;
+}
+
+std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  auto visit = [&](GameObject& o) {
+    if (!o.ActiveInHierarchy()) return false;
+    if (o.Tag() == tag) out.push_back(&o);
+    return true;
+  };
+  for (GameObject* r : roots_) PreOrder(*r, visit);
+  for (GameObject* r : kept_) PreOrder(*r, visit);
+  return out;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  auto visit = [&](GameObject& o) {
+    if (found || !o.ActiveInHierarchy()) return false;
+    if (o.Tag() == tag) found = &o;
+    return !found;
+  };
+  for (GameObject* r : roots_) PreOrder(*r, visit);
+  for (GameObject* r : kept_) PreOrder(*r, visit);
+  return found;
+}
+
+GameObject* Engine::FindPath(std::string_view path) const {
+  auto search = [&](const std::vector<GameObject*>& roots) -> GameObject* {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (GameObject* r : roots) {
+      if (r->IsDestroyed() || r->Name() != head) continue;
+      Transform* t = &r->transform();
+      while (t && slash != std::string_view::npos) {
+        size_t next = path.find('/', slash + 1);
+        t = t->Find(path.substr(slash + 1, next - slash - 1));
+        slash = next;
+      }
+      if (t) return &t->gameObject();
+    }
+    return nullptr;
+  };
+  GameObject* o = search(roots_);
+  return o ? o : search(kept_);
+}
+
+GameObject& Engine::Instantiate(const std::string& prefab, GameObject* parent) {
+  return loader_->Instantiate(*this, prefab, parent);
+}
+
+GameObject& Engine::Instantiate(const std::string& prefab, Vec3 position, Quat rotation,
+                                GameObject* parent) {
+  // Place before adoption so that bodies appear where they belong.
+  return loader_->Instantiate(*this, prefab, parent, [&](GameObject& o) {
+    o.transform().SetPositionAndRotation(position, rotation);
+  });
+}
+
+void Engine::Destroy(GameObject& object) {
+  if (object.destroyed_) return;
+  MarkDestroyed(object);
+}
+
+void Engine::Destroy(GameObject& object, float delaySeconds) {
+  GameObject* target = &object;
+  Invoke(object, delaySeconds, [this, target] { Destroy(*target); });
+}
+
+void Engine::MarkDestroyed(GameObject& object) {
+  PreOrder(object, [](GameObject& o) {
+    o.destroyed_ = true;
+    return true;
+  });
+  RefreshActive(object);
+  hasDestroyed_ = true;
+}
+
+void Engine::KeepAcrossLoads(GameObject& object) {
+  GameObject* root = &object;
+  while (root->Parent()) root = root->Parent();
+  if (root->kept_) return;
+  root->kept_ = true;
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
+  kept_.push_back(root);
+  orderDirty_ = true;
+}
+
+void Engine::FreeDestroyed() {
+  if (!hasDestroyed_) return;
+  hasDestroyed_ = false;
+  std::vector<GameObject*> doomed;
+  for (GameObject* r : roots_) PreOrder(*r, [&](GameObject& o) {
+      if (o.destroyed_) doomed.push_back(&o);
+      return !o.destroyed_;
+    });
+  for (GameObject* r : kept_) PreOrder(*r, [&](GameObject& o) {
+      if (o.destroyed_) doomed.push_back(&o);
+      return !o.destroyed_;
+    });
+  // Detached objects that were never adopted.
+  for (auto& o : owned_) {
+    if (o->destroyed_ && !o->inScene_ && !o->transform_.Parent()) doomed.push_back(o.get());
+  }
+  for (GameObject* o : doomed) Free(*o);
+}
+
+void Engine::Free(GameObject& object) {
+  // Children first, so that nobody sees a parent vanish under it.
+  std::vector<Transform*> children = object.transform_.children_;
+  for (Transform* c : children) Free(c->gameObject());
+  for (auto& c : object.components_) {
+    if (c->created_) c->OnDestroy();
+  }
+  if (Transform* p = object.transform_.parent_) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &object.transform_), sib.end());
+  }
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+  kept_.erase(std::remove(kept_.begin(), kept_.end(), &object), kept_.end());
+  auto it = std::find_if(owned_.begin(), owned_.end(),
+                         [&](const auto& p) { return p.get() == &object; });
+  if (it != owned_.end()) {
+    std::swap(*it, owned_.back());
+    owned_.pop_back();
+  }
+  orderDirty_ = true;
+}
+
+// ---------------------------------------------------------------- activation
+
+void Engine::RefreshActive(const std::vector<GameObject*>& roots) {
+  std::vector<Component*> woke, slept;
+  auto visit = [&](auto&& self, GameObject& o, bool above) -> void {
+    bool now = o.inScene_ && !o.destroyed_ && o.activeSelf_ && above;
+    if (now != o.activeInHierarchy_) {
+      o.activeInHierarchy_ = now;
+      for (auto& c : o.components_) (now ? woke : slept).push_back(c.get());
+    }
+    for (Transform* c : o.transform_.Children()) self(self, c->gameObject(), now);
+  };
+  for (GameObject* root : roots) {
+    GameObject* parent = root->Parent();
+    visit(visit, *root, parent ? parent->activeInHierarchy_ : true);
+  }
+  for (Component* c : slept) Silence(*c);
+  // Every OnCreate of the batch before any OnEnable: a scene is whole when it wakes.
+  for (Component* c : woke) {
+    if (!c->created_ && c->gameObject().activeInHierarchy_) {
+      c->created_ = true;
+      c->OnCreate();
+    }
+  }
+  for (Component* c : woke) Enliven(*c);
+}
+
+void Engine::Enliven(Component& c) {
+  if (c.live_ || !c.created_ || !c.IsActiveAndEnabled()) return;
+  c.live_ = true;
+  c.OnEnable();
+  if (!c.started_) pendingStart_.emplace_back(&c);
+}
+
+void Engine::Silence(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  c.OnDisable();
+}
+
+void Engine::OnActiveChanged(GameObject& object) { RefreshActive(object); }
+
+void Engine::OnComponentAdded(Component& c) {
+  orderDirty_ = true;
+  if (c.gameObject().activeInHierarchy_) {
+    c.created_ = true;
+    c.OnCreate();
+    Enliven(c);
+  }
+}
+
+void Engine::OnComponentEnabledChanged(Component& c) {
+  if (c.enabled_) {
+    if (!c.created_ && c.gameObject().activeInHierarchy_) {
+      c.created_ = true;
+      c.OnCreate();
+    }
+    Enliven(c);
+  } else {
+    Silence(c);
+  }
+}
+
+void Engine::OnHierarchyChanged(GameObject& object, bool wasRoot) {
+  bool isRoot = object.transform_.Parent() == nullptr;
+  if (wasRoot && !isRoot) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    kept_.erase(std::remove(kept_.begin(), kept_.end(), &object), kept_.end());
+    object.kept_ = false;
+  } else if (!wasRoot && isRoot && object.inScene_) {
+    roots_.push_back(&object);
+  }
+  orderDirty_ = true;
+  RefreshActive(object);
+}
+
+const std::vector<Component*>& Engine::ComponentsInOrder() {
+  if (!orderDirty_) return order_;
+  order_.clear();
+  auto visit = [&](GameObject& o) {
+    for (auto& c : o.components_) order_.push_back(c.get());
+    return true;
+  };
+  for (GameObject* r : roots_) PreOrder(*r, visit);
+  for (GameObject* r : kept_) PreOrder(*r, visit);
+  orderDirty_ = false;
+  return order_;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::LoadScene(const std::string& name) { requestedScene_ = name; }
+
+void Engine::UnloadScene() {
+  std::vector<GameObject*> roots = roots_;
+  for (GameObject* r : roots) Destroy(*r);
+  FreeDestroyed();
+  // Objects that were built but never adopted (a failed load) go too.
+  for (auto& o : owned_) {
+    if (!o->inScene_ && !o->destroyed_) MarkDestroyed(*o);
+  }
+  FreeDestroyed();
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+  UnloadScene();
+  activeScene_ = name;
+  loader_->BuildScene(*this, name);
+  trace_.Record("scene", {{"name", name}});
+}
+
+}  // namespace wob

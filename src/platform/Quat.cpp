@@ -1,0 +1,93 @@
+#include "platform/Quat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+namespace wob {
+namespace {
+
+constexpr float kDeg = 3.14159265358979f / 180.0f;
+
+glm::quat ToGlm(Quat q) { return glm::quat(q.w, q.x, q.y, q.z); }
+Quat FromGlm(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+glm::vec3 ToGlm(Vec3 v) { return {v.x, v.y, v.z}; }
+
+float Wrap360(float degrees) {
+  float a = std::fmod(degrees, 360.0f);
+  if (a < 0) a += 360.0f;
+  return a >= 360.0f ? 0.0f : a;
+}
+
+}  // namespace
+
+Quat Quat::Euler(Vec3 d) {
+  glm::quat qx = glm::angleAxis(d.x * kDeg, glm::vec3(1, 0, 0));
+  glm::quat qy = glm::angleAxis(d.y * kDeg, glm::vec3(0, 1, 0));
+  glm::quat qz = glm::angleAxis(d.z * kDeg, glm::vec3(0, 0, 1));
+  return FromGlm(qy * qx * qz);
+}
+
+Quat Quat::AngleAxis(float degrees, Vec3 axis) {
+  Vec3 n = axis.Normalized();
+  if (n == Vec3::Zero()) return Identity();
+  return FromGlm(glm::angleAxis(degrees * kDeg, ToGlm(n)));
+}
+
+Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+  Vec3 f = forward.Normalized();
+  if (f == Vec3::Zero()) return Identity();
+  Vec3 r = Vec3::Cross(up, f).Normalized();
+  if (r == Vec3::Zero()) {
+    // Forward parallel to up: any perpendicular right will do.
+    r = Vec3::Cross(std::abs(f.y) < 0.99f ? Vec3::Up() : Vec3::Right(), f).Normalized();
+  }
+  Vec3 u = Vec3::Cross(f, r);
+  glm::mat3 m(ToGlm(r), ToGlm(u), ToGlm(f));
+  return FromGlm(glm::normalize(glm::quat_cast(m)));
+}
+
+Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
+  Vec3 a = from.Normalized(), b = to.Normalized();
+  if (a == Vec3::Zero() || b == Vec3::Zero()) return Identity();
+  return FromGlm(glm::rotation(ToGlm(a), ToGlm(b)));
+}
+
+Quat Quat::Slerp(Quat a, Quat b, float t) {
+  return FromGlm(glm::slerp(ToGlm(a), ToGlm(b), std::clamp(t, 0.0f, 1.0f)));
+}
+
+float Quat::Angle(Quat a, Quat b) {
+  float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+  return 2.0f * std::acos(std::min(d, 1.0f)) / kDeg;
+}
+
+Vec3 Quat::EulerAngles() const {
+  // R = Ry * Rx * Rz; read the angles back off its matrix.
+  glm::mat3 m = glm::mat3_cast(ToGlm(*this));
+  // glm is column-major: m[col][row].
+  float r12 = m[2][1], r02 = m[2][0], r22 = m[2][2], r10 = m[0][1], r11 = m[1][1];
+  float ex = std::asin(std::clamp(-r12, -1.0f, 1.0f));
+  float ey, ez;
+  if (std::abs(r12) < 0.9999f) {
+    ey = std::atan2(r02, r22);
+    ez = std::atan2(r10, r11);
+  } else {
+    // Gimbal lock: fold the roll into the yaw.
+    ey = std::atan2(-m[0][2], m[0][0]);
+    ez = 0;
+  }
+  return {Wrap360(ex / kDeg), Wrap360(ey / kDeg), Wrap360(ez / kDeg)};
+}
+
+Quat Quat::Normalized() const { return FromGlm(glm::normalize(ToGlm(*this))); }
+
+Quat Quat::operator*(Quat o) const { return FromGlm(ToGlm(*this) * ToGlm(o)); }
+
+Vec3 Quat::operator*(Vec3 v) const {
+  glm::vec3 r = ToGlm(*this) * ToGlm(v);
+  return {r.x, r.y, r.z};
+}
+
+}  // namespace wob

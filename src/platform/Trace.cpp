@@ -1,0 +1,28 @@
+#include "platform/Trace.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Time.h"
+
+namespace wob {
+
+void Trace::Record(const std::string& kind) { Record(kind, nlohmann::json::object()); }
+
+void Trace::Record(const std::string& kind, const nlohmann::json& fields) {
+  if (!out_ && !capture_ && !listener_) return;
+  // ordered_json keeps step, frame, time and kind first, as readers expect.
+  nlohmann::ordered_json r;
+  r["step"] = time_.StepCount();
+  r["frame"] = time_.FrameCount();
+  r["time"] = time_.Now();
+  r["kind"] = kind;
+  for (auto& [k, v] : fields.items()) r[k] = v;
+  if (out_) *out_ << r.dump() << '\n';
+  if (capture_ || listener_) {
+    nlohmann::json plain = nlohmann::json::parse(r.dump());
+    if (listener_) listener_(plain);
+    if (capture_) captured_.push_back(std::move(plain));
+  }
+}
+
+}  // namespace wob
