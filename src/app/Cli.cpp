@@ -1,14 +1,50 @@
 #include "app/Cli.h"
 
 #include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/SimCommand.h"
+#include "app/StoreCommand.h"
+#include "app/ValidateCommand.h"
 
 namespace wob {
 
 int RunCli(int argc, char** argv) {
-  CLI::App app{"Wobbalon"};
+  CLI::App app{"Wobbalon: push the limp figure in its bubble into the goal."};
   app.require_subcommand(1);
+
+  SimOptions sim;
+  CLI::App* simCmd = app.add_subcommand("sim", "Run the game headless");
+  simCmd->add_option("--store", sim.store, "Progress store file (default: a fresh temporary one)");
+  simCmd->add_option("--data", sim.data, "Data folder")->check(CLI::ExistingDirectory);
+  simCmd->add_option("--seed", sim.seed, "Random seed");
+  simCmd->add_option("--steps", sim.steps, "Physics steps to run")->check(CLI::NonNegativeNumber);
+  simCmd->add_option("--input", sim.input, "Input script");
+  simCmd->add_flag("--autoplay", sim.autoplay, "Let the bot play");
+  simCmd->add_option("--trace", sim.trace, "Trace file, or - for standard output");
+  simCmd->add_option("--ads", sim.ads, "Ad fill of the local test network")
+      ->check(CLI::IsMember({"fill", "nofill", "flaky"}));
+  simCmd->add_flag("--offline", sim.offline, "No internet reachability");
+  simCmd->add_option("--screenshot", sim.screenshot, "Render one frame into this PNG");
+  simCmd->add_option("--at", sim.at, "Step of the screenshot")->check(CLI::NonNegativeNumber);
+
+  std::string storeFile;
+  std::vector<std::string> storeArgs;
+  CLI::App* storeCmd = app.add_subcommand("store", "Read or write a progress store");
+  storeCmd->add_option("file", storeFile, "Store file")->required();
+  storeCmd->add_option("args", storeArgs, "dump | get KEY | set KEY VALUE | set-string KEY VALUE");
+  storeCmd->allow_extras(false);
+
+  std::string validateData = WOB_DATA_DIR;
+  CLI::App* validateCmd = app.add_subcommand("validate", "Check every scene and prefab");
+  validateCmd->add_option("--data", validateData, "Data folder")->check(CLI::ExistingDirectory);
+
   CLI11_PARSE(app, argc, argv);
-  return 0;
+
+  if (simCmd->parsed()) return RunSim(sim);
+  if (storeCmd->parsed()) return RunStoreCommand(storeFile, storeArgs, std::cout, std::cerr);
+  if (validateCmd->parsed()) return RunValidate(validateData, std::cout, std::cerr);
+  return 2;
 }
 
 }  // namespace wob

@@ -20,7 +20,6 @@ void PreOrder(GameObject& o, F&& f) {
 
 }  // namespace
 
-
 Engine::Engine(std::string dataDir, Store* store)
     : dataDir_(std::move(dataDir)),
       store_(store),
@@ -34,7 +33,9 @@ Engine::~Engine() {
   FreeDestroyed();
 }
 
-void Engine::SetPhysics(std::unique_ptr<PhysicsWorld> physics) { physics_ = std::move(physics); }
+void Engine::SetPhysics(std::unique_ptr<PhysicsWorld> physics) {
+  physics_ = std::move(physics);
+}
 
 // ---------------------------------------------------------------- the loop
 
@@ -148,8 +149,7 @@ GameObject& Engine::CreateDetached(std::string name, GameObject* parent) {
 
 void Engine::Adopt(const std::vector<GameObject*>& roots) {
   for (GameObject* root : roots) {
-    if (!root->transform_.Parent() &&
-        std::find(roots_.begin(), roots_.end(), root) == roots_.end())
+    if (!root->transform_.Parent() && std::find(roots_.begin(), roots_.end(), root) == roots_.end())
       roots_.push_back(root);
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
@@ -272,11 +272,13 @@ void Engine::FreeDestroyed() {
   if (!hasDestroyed_) return;
   hasDestroyed_ = false;
   std::vector<GameObject*> doomed;
-  for (GameObject* r : roots_) PreOrder(*r, [&](GameObject& o) {
+  for (GameObject* r : roots_)
+    PreOrder(*r, [&](GameObject& o) {
       if (o.destroyed_) doomed.push_back(&o);
       return !o.destroyed_;
     });
-  for (GameObject* r : kept_) PreOrder(*r, [&](GameObject& o) {
+  for (GameObject* r : kept_)
+    PreOrder(*r, [&](GameObject& o) {
       if (o.destroyed_) doomed.push_back(&o);
       return !o.destroyed_;
     });
@@ -300,8 +302,8 @@ void Engine::Free(GameObject& object) {
   }
   roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
   kept_.erase(std::remove(kept_.begin(), kept_.end(), &object), kept_.end());
-  auto it = std::find_if(owned_.begin(), owned_.end(),
-                         [&](const auto& p) { return p.get() == &object; });
+  auto it =
+      std::find_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == &object; });
   if (it != owned_.end()) {
     std::swap(*it, owned_.back());
     owned_.pop_back();
@@ -349,7 +351,9 @@ void Engine::Silence(Component& c) {
   c.OnDisable();
 }
 
-void Engine::OnActiveChanged(GameObject& object) { RefreshActive(object); }
+void Engine::OnActiveChanged(GameObject& object) {
+  RefreshActive(object);
+}
 
 void Engine::OnComponentAdded(Component& c) {
   orderDirty_ = true;
@@ -400,7 +404,9 @@ const std::vector<Component*>& Engine::ComponentsInOrder() {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::LoadScene(const std::string& name) { requestedScene_ = name; }
+void Engine::LoadScene(const std::string& name) {
+  requestedScene_ = name;
+}
 
 void Engine::UnloadScene() {
   std::vector<GameObject*> roots = roots_;

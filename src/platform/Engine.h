@@ -1,10 +1,10 @@
 #pragma once
 
 #include <any>
-#include <string_view>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>

@@ -14,7 +14,7 @@ struct PointerState {
 
 class Input {
  public:
-  bool Pressed() const { return pressed_; }    // went down this frame
+  bool Pressed() const { return pressed_; }  // went down this frame
   bool Held() const { return now_.down; }
   bool Released() const { return released_; }  // went up this frame
   float X() const { return now_.x; }

@@ -255,10 +255,20 @@ void SceneLoader::Resolve(Build& b) {
       } else {
         at = p.owner;
       }
-      while (at && std::getline(parts, part, '/')) {
+      bool atTop = false;  // ".." from a top object: its siblings are the file's tops
+      while ((at || atTop) && std::getline(parts, part, '/')) {
         if (part == "." || (part.empty() && first)) {
         } else if (part == "..") {
-          at = at->Parent();
+          atTop = at && !at->Parent();
+          at = at ? at->Parent() : nullptr;
+        } else if (atTop) {
+          atTop = false;
+          for (auto& [name, top] : tops) {
+            if (name == part || top->Name() == part) {
+              at = top;
+              break;
+            }
+          }
         } else {
           Transform* t = at->transform().Find(part);
           at = t ? &t->gameObject() : nullptr;
@@ -289,8 +299,8 @@ void SceneLoader::CheckScene(Build& b, const std::vector<GameObject*>& roots) {
         for (Transform* c : o->transform().Children()) stack.push_back(&c->gameObject());
       }
       if (!found)
-        throw SceneError(b.file + ": missing required object '" + required +
-                         "' (needed by " + type->name + ")");
+        throw SceneError(b.file + ": missing required object '" + required + "' (needed by " +
+                         type->name + ")");
     }
   }
 }
@@ -363,8 +373,7 @@ void SceneLoader::BuildScene(Engine& engine, const std::string& name) {
   engine.Adopt(b.tops);
 }
 
-GameObject& SceneLoader::Instantiate(Engine& engine, const std::string& prefab,
-                                     GameObject* parent,
+GameObject& SceneLoader::Instantiate(Engine& engine, const std::string& prefab, GameObject* parent,
                                      const std::function<void(GameObject&)>& place) {
   std::string path = dataDir_ + "/prefabs/" + prefab + ".json";
   if (!fs::exists(path)) throw SceneError(path + ": no such prefab '" + prefab + "'");

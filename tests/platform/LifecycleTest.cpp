@@ -61,9 +61,9 @@ TEST_F(LifecycleTest, DestroyIsSilentAtOnceAndFreedAtFrameEnd) {
   journal().clear();
   engine.RunFrame(kFrame);
   // A destroyed its tree during its own step: the child's step and both frames are skipped.
-  EXPECT_EQ(journal(), (std::vector<std::string>{"A:OnStep", "A:OnDisable", "A1:OnDisable",
-                                                 "B:OnStep", "B:OnFrame", "A1:OnDestroy",
-                                                 "A:OnDestroy"}));
+  EXPECT_EQ(journal(),
+            (std::vector<std::string>{"A:OnStep", "A:OnDisable", "A1:OnDisable", "B:OnStep",
+                                      "B:OnFrame", "A1:OnDestroy", "A:OnDestroy"}));
   EXPECT_FALSE(ref);
   EXPECT_FALSE(child);
   EXPECT_EQ(engine.Find("A"), nullptr);
@@ -79,10 +79,9 @@ TEST_F(LifecycleTest, LaterActivationCreatesThenStartsBeforeNextStep) {
   journal().clear();
   engine.RunFrame(kFrame);
   // Woken during B's step: created and enabled at once, started before its first frame.
-  EXPECT_EQ(journal(),
-            (std::vector<std::string>{"A:OnStep", "A1:OnStep", "B:OnStep", "S:OnCreate",
-                                      "S:OnEnable", "S:OnStart", "A:OnFrame", "A1:OnFrame",
-                                      "B:OnFrame", "S:OnFrame"}));
+  EXPECT_EQ(journal(), (std::vector<std::string>{"A:OnStep", "A1:OnStep", "B:OnStep", "S:OnCreate",
+                                                 "S:OnEnable", "S:OnStart", "A:OnFrame",
+                                                 "A1:OnFrame", "B:OnFrame", "S:OnFrame"}));
 }
 
 TEST_F(LifecycleTest, InstantiatedPrefabCreatesAtOnceAndStartsBeforeNextStep) {

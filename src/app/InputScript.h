@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+
+namespace wob {
+
+class Engine;
+
+struct ScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// One line of an input script: "STEP press [H V]", "STEP move H V", "STEP release",
+// "STEP tap NAME", "STEP call NAME COMPONENT OPERATION [INT]", "STEP inspect NAME".
+struct ScriptCommand {
+  enum class Kind { Press, Move, Release, Tap, Call, Inspect };
+  int step = 0;
+  Kind kind = Kind::Press;
+  float h = 0, v = 0;
+  std::string name, component, operation;
+  std::optional<int> arg;
+  int line = 0;
+};
+
+// Throws ScriptError naming the line. Commands come back sorted by step, stable.
+std::vector<ScriptCommand> ParseInputScript(const std::string& text,
+                                            const std::string& fileName = "input");
+
+// Feeds a parsed script into the engine: each command takes effect in the first frame whose
+// next physics step is at or past the command's step.
+class ScriptSource : public InputSource {
+ public:
+  ScriptSource(Engine& engine, std::vector<ScriptCommand> commands);
+  void Sample(Input& input, int nextStep) override;
+  bool Finished() const { return next_ >= commands_.size(); }
+
+ private:
+  void Run(const ScriptCommand& c);
+  Engine& engine_;
+  std::vector<ScriptCommand> commands_;
+  size_t next_ = 0;
+  PointerState pointer_{false, 540, 960};
+  std::optional<std::pair<float, float>> axes_;
+};
+
+}  // namespace wob

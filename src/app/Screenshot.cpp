@@ -1,0 +1,10 @@
+#include "app/Screenshot.h"
+
+namespace wob {
+
+ScreenshotRenderer& InstalledScreenshotRenderer() {
+  static ScreenshotRenderer renderer;
+  return renderer;
+}
+
+}  // namespace wob

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Recorder.h"
+#include "platform/SceneLoader.h"
+
+namespace wob {
+namespace test {
+
+// Field kinds that scene data sets.
+class Wiring : public Component {
+ public:
+  int count = 0;
+  float speed = 0;
+  Vec3 offset;
+  Quat turn;
+  Color tint;
+  Ref<GameObject> target;
+  Ref<Recorder> peer;
+  std::vector<Ref<GameObject>> items;
+};
+class Keeper : public Component {};
+class Needy : public Component {};
+
+WOB_REGISTER(Wiring, t) {
+  t.Field("count", &Wiring::count)
+      .Field("speed", &Wiring::speed)
+      .Field("offset", &Wiring::offset)
+      .Field("turn", &Wiring::turn)
+      .Field("tint", &Wiring::tint)
+      .Field("target", &Wiring::target)
+      .Field("peer", &Wiring::peer)
+      .Field("items", &Wiring::items);
+}
+WOB_REGISTER(Keeper, t) {
+  t.SingleInstance();
+}
+WOB_REGISTER(Needy, t) {
+  t.RequiresObject("StageController");
+}
+
+}  // namespace test
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::Recorder;
+using test::Wiring;
+
+// A throwaway data folder with the given scene and prefab files.
+class DataDir {
+ public:
+  DataDir() {
+    std::string pattern = (fs::temp_directory_path() / "wob-loader-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    fs::create_directories(root_ + "/scenes");
+    fs::create_directories(root_ + "/prefabs");
+  }
+  ~DataDir() { fs::remove_all(root_); }
+  void Write(const std::string& relative, const std::string& text) {
+    std::ofstream(root_ + "/" + relative) << text;
+  }
+  const std::string& Root() const { return root_; }
+
+ private:
+  std::string root_;
+};
+
+struct BadCase {
+  const char* what;
+  const char* scene;
+  const char* expected;  // a piece of the message
+};
+
+class MalformedSceneTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(MalformedSceneTest, IsRefusedWithFileObjectAndField) {
+  DataDir data;
+  data.Write("scenes/Bad.json", GetParam().scene);
+  data.Write("prefabs/Box.json", R"({"name": "Box", "children": [{"name": "Lid"}]})");
+  Engine engine(data.Root(), nullptr);
+  engine.SetLogToStderr(false);
+  try {
+    engine.LoadSceneNow("Bad");
+    FAIL() << "accepted: " << GetParam().what;
+  } catch (const SceneError& e) {
+    std::string message = e.what();
+    EXPECT_NE(message.find("Bad.json"), std::string::npos) << message;
+    EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
+  }
+  EXPECT_TRUE(engine.Roots().empty()) << "a refused scene leaves nothing behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, MalformedSceneTest,
+    ::testing::Values(
+        BadCase{"syntax", R"({"objects": [ {"name": "A",, } ]})", "parse error"},
+        BadCase{"no objects list", R"({"things": []})", "unknown key 'things'"},
+        BadCase{"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
+                "object 'A': unknown key 'colour'"},
+        BadCase{"unknown component",
+                R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                "object 'A': unknown component 'Nope'"},
+        BadCase{"unknown field",
+                R"({"objects": [{"name": "A", "children": [{"name": "B",
+                   "components": [{"type": "Wiring", "cuont": 1}]}]}]})",
+                "object 'A/B': component 'Wiring': unknown field 'cuont'"},
+        BadCase{"int given a string",
+                R"({"objects": [{"name": "A", "components": [{"type": "Wiring", "count": "3"}]}]})",
+                "field 'count': expected an integer"},
+        BadCase{"int given a fraction",
+                R"({"objects": [{"name": "A", "components": [{"type": "Wiring", "count": 1.5}]}]})",
+                "field 'count': expected an integer"},
+        BadCase{
+            "vector too short",
+            R"({"objects": [{"name": "A", "components": [{"type": "Wiring", "offset": [1, 2]}]}]})",
+            "field 'offset': expected [x, y, z]"},
+        BadCase{
+            "bad colour",
+            R"({"objects": [{"name": "A", "components": [{"type": "Wiring", "tint": "#12"}]}]})",
+            "field 'tint': expected a colour"},
+        BadCase{
+            "dangling reference",
+            R"({"objects": [{"name": "A", "components": [{"type": "Wiring", "target": "/Ghost"}]}]})",
+            "field 'target': dangling reference '/Ghost'"},
+        BadCase{"dangling item in a list",
+                R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Wiring",
+                   "items": ["/A", "/A/Nothing"]}]}]})",
+                "field 'items': item 1: dangling reference '/A/Nothing'"},
+        BadCase{"component reference to an object without it",
+                R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Wiring",
+                   "peer": "/A"}]}]})",
+                "field 'peer': object 'A' has no component"},
+        BadCase{"duplicate keeper",
+                R"({"objects": [{"name": "A", "components": [{"type": "Keeper"}]},
+                               {"name": "B", "components": [{"type": "Keeper"}]}]})",
+                "duplicate keeper 'Keeper'"},
+        BadCase{"missing required object",
+                R"({"objects": [{"name": "A", "components": [{"type": "Needy"}]}]})",
+                "missing required object 'StageController'"},
+        BadCase{"unknown prefab", R"({"objects": [{"prefab": "Crate"}]})",
+                "unknown prefab 'Crate'"},
+        BadCase{"override of a missing child",
+                R"({"objects": [{"prefab": "Box", "set": {"Hinge": {"Wiring": {"count": 1}}}}]})",
+                "no object 'Hinge'"},
+        BadCase{"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})",
+                "layer must be 0 to 31"},
+        BadCase{"nameless object", R"({"objects": [{"tag": "Player"}]})", "needs a \"name\""}),
+    [](const ::testing::TestParamInfo<BadCase>& param) {
+      std::string n = param.param.what;
+      for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return n;
+    });
+
+TEST(SceneLoaderTest, ResolvesEveryReferenceFormAfterTheWholeFileIsBuilt) {
+  DataDir data;
+  // References point forwards, backwards, into prefab copies and relative to the holder.
+  data.Write("prefabs/Box.json", R"({"name": "Box", "children": [{"name": "Lid",
+      "components": [{"type": "Recorder", "label": "lid"}]}],
+      "components": [{"type": "Wiring", "target": "Lid", "peer": "/Box/Lid"}]})");
+  data.Write("scenes/Good.json", R"({"objects": [
+      {"name": "Holder", "components": [{"type": "Wiring", "count": 7, "speed": 2.5,
+        "offset": [1, 2, 3], "turn": [0, 90, 0], "tint": "#ff000080", "target": "/Later/Deep",
+        "peer": "/Crate/Lid", "items": [".", "../Later", "Kid"]}],
+       "children": [{"name": "Kid"}]},
+      {"name": "Later", "children": [{"name": "Deep"}]},
+      {"prefab": "Box", "name": "Crate", "position": [0, 5, 0],
+       "set": {"Lid": {"Recorder": {"label": "crate lid"}}}}]})");
+  Engine engine(data.Root(), nullptr);
+  engine.SetLogToStderr(false);
+  engine.LoadSceneNow("Good");
+
+  auto* w = engine.Find("Holder")->GetComponent<Wiring>();
+  EXPECT_EQ(w->count, 7);
+  EXPECT_FLOAT_EQ(w->speed, 2.5f);
+  EXPECT_EQ(w->offset, (Vec3{1, 2, 3}));
+  EXPECT_NEAR((w->turn * Vec3::Forward()).x, 1.0f, 1e-5);
+  EXPECT_NEAR(w->tint.a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(w->target.get(), engine.FindPath("Later/Deep"));
+  EXPECT_EQ(w->peer->label, "crate lid");
+  ASSERT_EQ(w->items.size(), 3u);
+  EXPECT_EQ(w->items[0].get(), engine.Find("Holder"));
+  EXPECT_EQ(w->items[1].get(), engine.Find("Later"));
+  EXPECT_EQ(w->items[2].get(), engine.Find("Kid"));
+
+  // Inside the renamed copy, the prefab's own paths still find its parts.
+  auto* inner = engine.Find("Crate")->GetComponent<Wiring>();
+  EXPECT_EQ(inner->target.get(), engine.FindPath("Crate/Lid"));
+  EXPECT_EQ(inner->peer.get(), engine.FindPath("Crate/Lid")->GetComponent<Recorder>());
+  EXPECT_EQ(engine.Find("Crate")->transform().Position(), (Vec3{0, 5, 0}));
+
+  // A run-time copy resolves against itself, not against the scene's copy.
+  GameObject& copy = engine.Instantiate("Box", Vec3{3, 0, 0}, Quat::Identity());
+  EXPECT_EQ(copy.GetComponent<Wiring>()->target.get(), &copy.transform().Find("Lid")->gameObject());
+  EXPECT_EQ(copy.transform().Position(), (Vec3{3, 0, 0}));
+}
+
+TEST(SceneLoaderTest, ValidateReportsEachBrokenFileOnce) {
+  DataDir data;
+  data.Write("scenes/Fine.json", R"({"objects": [{"name": "A"}]})");
+  data.Write("scenes/Broken.json",
+             R"({"objects": [{"name": "A", "components": [{"type": "X"}]}]})");
+  data.Write("prefabs/Half.json",
+             R"({"name": "H", "components": [{"type": "Wiring", "target": "/Q"}]})");
+  Engine scratch(data.Root(), nullptr);
+  std::vector<std::string> errors = scratch.Loader().ValidateAll(scratch);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("Broken.json"), std::string::npos);
+  EXPECT_NE(errors[1].find("Half.json"), std::string::npos);
+  EXPECT_TRUE(scratch.Roots().empty());
+}
+
+}  // namespace
+}  // namespace wob
