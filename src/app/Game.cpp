@@ -8,6 +8,7 @@ Game::Game(const GameOptions& options)
     : store_(Store::Open(options.storePath)),
       engine_(std::make_unique<Engine>(options.dataDir, store_.get())) {
   engine_->GetRandom().Seed(options.seed);
+  engine_->SetInternetReachable(!options.offline);
 }
 
 Game::~Game() {

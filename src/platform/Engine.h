@@ -92,6 +92,9 @@ class Engine {
   Trace& GetTrace() { return trace_; }
   PhysicsWorld* Physics() const { return physics_.get(); }
   void SetPhysics(std::unique_ptr<PhysicsWorld> physics);
+  // Whether the device can reach the internet (`sim --offline` turns it off).
+  bool InternetReachable() const { return internetReachable_; }
+  void SetInternetReachable(bool reachable) { internetReachable_ = reachable; }
   // Debug log: a fixed string to the trace and to standard error.
   void Log(const std::string& text);
   void SetLogToStderr(bool on) { logToStderr_ = on; }
@@ -149,6 +152,7 @@ class Engine {
   std::unique_ptr<PhysicsWorld> physics_;
   InputSource* inputSource_ = nullptr;
   bool logToStderr_ = true;
+  bool internetReachable_ = true;
 
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> roots_;  // the scene's roots

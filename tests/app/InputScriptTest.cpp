@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "app/InputScript.h"
+#include "platform/Engine.h"
+#include "platform/ui/FloatingJoystick.h"
+
+namespace wob {
+namespace {
+
+TEST(InputScriptTest, ParsesEveryCommandAndSortsByStep) {
+  auto commands = ParseInputScript(
+      "# a comment line\n"
+      "10 press 0.5 -1   # trailing comment\n"
+      "3 tap StartButton\n"
+      "12 move 1 0\n"
+      "20 release\n"
+      "20 call StageController StageController Ping 4\n"
+      "25 inspect Player\n");
+  ASSERT_EQ(commands.size(), 6u);
+  EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::Tap);
+  EXPECT_EQ(commands[1].kind, ScriptCommand::Kind::Press);
+  EXPECT_FLOAT_EQ(commands[1].v, -1);
+  EXPECT_EQ(commands[3].kind, ScriptCommand::Kind::Release) << "same step keeps file order";
+  EXPECT_EQ(commands[4].arg, 4);
+  EXPECT_EQ(commands[5].name, "Player");
+}
+
+struct BadLine {
+  const char* line;
+  const char* expected;
+};
+
+class BadScriptTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadScriptTest, NamesTheLineAndTheFault) {
+  try {
+    ParseInputScript(std::string("1 release\n") + GetParam().line + "\n", "play.txt");
+    FAIL() << "accepted " << GetParam().line;
+  } catch (const ScriptError& e) {
+    std::string m = e.what();
+    EXPECT_NE(m.find("play.txt:2:"), std::string::npos) << m;
+    EXPECT_NE(m.find(GetParam().expected), std::string::npos) << m;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, BadScriptTest,
+                         ::testing::Values(BadLine{"x press", "expected a step number"},
+                                           BadLine{"-4 press", "expected a step number"},
+                                           BadLine{"5", "missing command"},
+                                           BadLine{"5 jump", "unknown command 'jump'"},
+                                           BadLine{"5 press 1", "usage: STEP press [H V]"},
+                                           BadLine{"5 move a b", "axes must be numbers"},
+                                           BadLine{"5 tap", "usage: STEP tap NAME"},
+                                           BadLine{"5 call A B", "usage: STEP call"},
+                                           BadLine{"5 call A B C x", "must be an integer"}));
+
+// A scripted press drives the pointer and the joystick's axes; a press and a release due in the
+// same frame are spread over two frames so the press is seen.
+TEST(InputScriptTest, FeedsPointerAndJoystickAtTheirSteps) {
+  Engine engine(WOB_FIXTURES "/lifecycle", nullptr);
+  GameObject& fj = engine.CreateObject("FJ");
+  auto& stick = fj.AddComponent<FloatingJoystick>();
+  ScriptSource source(engine,
+                      ParseInputScript("2 press 0.25 2\n2 release\n5 press\n6 move -1 0\n"));
+  engine.SetInputSource(&source);
+  std::vector<std::pair<int, std::string>> seen;
+  for (int frame = 0; frame < 12; ++frame) {
+    engine.RunFrame(1.0f / 60);
+    const Input& in = engine.GetInput();
+    if (in.Pressed()) seen.emplace_back(engine.GetTime().StepCount(), "press");
+    if (in.Released()) seen.emplace_back(engine.GetTime().StepCount(), "release");
+    if (in.Pressed() && seen.size() == 1) {
+      EXPECT_FLOAT_EQ(stick.Horizontal(), 0.25f);
+      EXPECT_FLOAT_EQ(stick.Vertical(), 1.0f) << "axes are clamped to -1..1";
+    }
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].second, "press");
+  EXPECT_EQ(seen[1].second, "release");
+  EXPECT_GT(seen[1].first, seen[0].first);
+  EXPECT_EQ(seen[2].second, "press");
+  EXPECT_FLOAT_EQ(stick.Horizontal(), -1.0f);
+  EXPECT_TRUE(source.Finished());
+}
+
+}  // namespace
+}  // namespace wob
