@@ -76,7 +76,8 @@ class TypeBuilder {
   }
 
   TypeBuilder& Op(const char* name, void (T::*fn)()) {
-    type_.operations.push_back({name, false, [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
+    type_.operations.push_back(
+        {name, false, [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
   TypeBuilder& Op(const char* name, void (T::*fn)(int)) {
@@ -113,7 +114,7 @@ struct TypeRegistrar {
 
 // Registers a component type under its class name. Use once, in the type's .cpp:
 //   WOB_REGISTER(Spinner, t) { t.Field("speed", &Spinner::speed).Op("Spin", &Spinner::Spin); }
-#define WOB_REGISTER(Type, builder)                                                  \
-  static void wobDescribe##Type(::wob::TypeBuilder<Type>& builder);                  \
+#define WOB_REGISTER(Type, builder)                                                      \
+  static void wobDescribe##Type(::wob::TypeBuilder<Type>& builder);                      \
   static const ::wob::TypeRegistrar<Type> wobRegistrar##Type(#Type, &wobDescribe##Type); \
   static void wobDescribe##Type(::wob::TypeBuilder<Type>& builder)

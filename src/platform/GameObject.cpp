@@ -10,7 +10,9 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::SetLayer(int layer) {
+  layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+}
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
@@ -36,8 +38,12 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
   return ref;
 }
 
-void GameObject::BeforeReparent() { wasRoot_ = transform_.Parent() == nullptr; }
+void GameObject::BeforeReparent() {
+  wasRoot_ = transform_.Parent() == nullptr;
+}
 
-void GameObject::AfterReparent() { engine_.OnHierarchyChanged(*this, wasRoot_); }
+void GameObject::AfterReparent() {
+  engine_.OnHierarchyChanged(*this, wasRoot_);
+}
 
 }  // namespace wob

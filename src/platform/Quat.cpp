@@ -10,9 +10,15 @@ namespace {
 
 constexpr float kDeg = 3.14159265358979f / 180.0f;
 
-glm::quat ToGlm(Quat q) { return glm::quat(q.w, q.x, q.y, q.z); }
-Quat FromGlm(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-glm::vec3 ToGlm(Vec3 v) { return {v.x, v.y, v.z}; }
+glm::quat ToGlm(Quat q) {
+  return glm::quat(q.w, q.x, q.y, q.z);
+}
+Quat FromGlm(glm::quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+glm::vec3 ToGlm(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
 
 float Wrap360(float degrees) {
   float a = std::fmod(degrees, 360.0f);
@@ -81,9 +87,13 @@ Vec3 Quat::EulerAngles() const {
   return {Wrap360(ex / kDeg), Wrap360(ey / kDeg), Wrap360(ez / kDeg)};
 }
 
-Quat Quat::Normalized() const { return FromGlm(glm::normalize(ToGlm(*this))); }
+Quat Quat::Normalized() const {
+  return FromGlm(glm::normalize(ToGlm(*this)));
+}
 
-Quat Quat::operator*(Quat o) const { return FromGlm(ToGlm(*this) * ToGlm(o)); }
+Quat Quat::operator*(Quat o) const {
+  return FromGlm(ToGlm(*this) * ToGlm(o));
+}
 
 Vec3 Quat::operator*(Vec3 v) const {
   glm::vec3 r = ToGlm(*this) * ToGlm(v);

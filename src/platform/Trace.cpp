@@ -6,7 +6,9 @@
 
 namespace wob {
 
-void Trace::Record(const std::string& kind) { Record(kind, nlohmann::json::object()); }
+void Trace::Record(const std::string& kind) {
+  Record(kind, nlohmann::json::object());
+}
 
 void Trace::Record(const std::string& kind, const nlohmann::json& fields) {
   if (!out_ && !capture_ && !listener_) return;

@@ -59,6 +59,8 @@ struct Vec3 {
   }
 };
 
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+  return v * s;
+}
 
 }  // namespace wob
