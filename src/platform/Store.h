@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace wob {
+
+// A store that cannot be opened, created, read or written.
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct StoreEntry {
+  std::string key;
+  bool isString = false;
+  int intValue = 0;
+  std::string stringValue;
+};
+
+// Player progress: a flat map from keys to 32-bit ints or strings, kept in an SQLite file.
+// Every write is committed and synced before it returns, so it survives a crash.
+// A Store is used from one thread at a time; several processes may open the same file.
+class Store {
+ public:
+  // Opens or creates the store at `path`. A file there that is not a readable store is moved
+  // aside to `<path>.corrupt-<N>` (never deleted), `warn` is told (default: stderr) and a fresh
+  // store is created. Throws StoreError if no usable store can be had at `path`.
+  static std::unique_ptr<Store> Open(const std::string& path,
+                                     std::function<void(const std::string&)> warn = nullptr);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // Reads give `def` when the key is absent or holds the other kind; they throw StoreError
+  // only when the file cannot be read.
+  int GetInt(const std::string& key, int def = 0) const;
+  std::string GetString(const std::string& key, const std::string& def = "") const;
+  std::optional<StoreEntry> Find(const std::string& key) const;
+  // Sorted by key, byte order.
+  std::vector<StoreEntry> All() const;
+
+  // Writes replace the key whatever kind it held. Throw StoreError if the write did not land.
+  void SetInt(const std::string& key, int value);
+  void SetString(const std::string& key, const std::string& value);
+
+ private:
+  Store(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+  void Prepare();
+  // Steps the lookup for `key`; true with the row ready to read, false when absent.
+  bool Lookup(const std::string& key) const;
+  void Write(const std::string& key, const int* intValue, const std::string* stringValue);
+  [[noreturn]] void Fail(const std::string& what) const;
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* all_ = nullptr;
+};
+
+}  // namespace wob

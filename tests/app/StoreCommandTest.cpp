@@ -1,0 +1,165 @@
+#include "app/StoreCommand.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Store.h"
+
+namespace wob {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "wob-storecmd-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+Result RunStore(const std::string& file, const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = RunStoreCommand(file, args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// The store's contents read through Store itself, one `key=i:N;` or `key=s:TEXT;` per entry.
+std::string State(const std::string& path) {
+  std::string state;
+  for (const StoreEntry& e : Store::Open(path)->All()) {
+    state +=
+        e.key + (e.isString ? "=s:" + e.stringValue : "=i:" + std::to_string(e.intValue)) + ";";
+  }
+  return state;
+}
+
+void Seed(const std::string& path) {
+  auto store = Store::Open(path);
+  store->SetString("name", "Wob \"ball\" ✓");
+  store->SetInt("level", 3);
+  store->SetString("a", "tab\there\nnew line \\");
+  store->SetInt("B", -1);
+}
+
+const std::string kSeeded = "B=i:-1;a=s:tab\there\nnew line \\;level=i:3;name=s:Wob \"ball\" ✓;";
+const std::string kDump =
+    "B\tint\t-1\n"
+    "a\tstring\ttab\\there\\nnew line \\\\\n"
+    "level\tint\t3\n"
+    "name\tstring\tWob \"ball\" ✓\n";
+
+TEST(StoreCommandTest, Commands) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string state;  // the store afterwards
+  };
+  const std::vector<Case> cases = {
+      {{}, 0, kDump, kSeeded},
+      {{"dump"}, 0, kDump, kSeeded},
+      {{"get", "level"}, 0, "3\n", kSeeded},
+      {{"get", "B"}, 0, "-1\n", kSeeded},
+      {{"get", "a"}, 0, "tab\there\nnew line \\\n", kSeeded},
+      {{"get", "missing"}, 1, "", kSeeded},
+      {{"get", "b"}, 1, "", kSeeded},
+      {{"set", "coins", "250"},
+       0,
+       "",
+       "B=i:-1;a=s:tab\there\nnew line \\;coins=i:250;level=i:3;"
+       "name=s:Wob \"ball\" ✓;"},
+      {{"set", "B", "-2147483648"},
+       0,
+       "",
+       "B=i:-2147483648;a=s:tab\there\nnew line \\;level=i:3;"
+       "name=s:Wob \"ball\" ✓;"},
+      {{"set", "B", "+2147483647"},
+       0,
+       "",
+       "B=i:2147483647;a=s:tab\there\nnew line \\;level=i:3;"
+       "name=s:Wob \"ball\" ✓;"},
+      {{"set", "name", "5"}, 0, "", "B=i:-1;a=s:tab\there\nnew line \\;level=i:3;name=i:5;"},
+      {{"set-string", "level", "007"},
+       0,
+       "",
+       "B=i:-1;a=s:tab\there\nnew line \\;level=s:007;name=s:Wob \"ball\" ✓;"},
+      {{"set-string", "", ""},
+       0,
+       "",
+       "=s:;B=i:-1;a=s:tab\there\nnew line \\;level=i:3;"
+       "name=s:Wob \"ball\" ✓;"},
+      // Refused before anything is opened or written.
+      {{"set", "level", "2147483648"}, 2, "", kSeeded},
+      {{"set", "level", "-2147483649"}, 2, "", kSeeded},
+      {{"set", "level", "12abc"}, 2, "", kSeeded},
+      {{"set", "level", "1.5"}, 2, "", kSeeded},
+      {{"set", "level", "1e3"}, 2, "", kSeeded},
+      {{"set", "level", "0x10"}, 2, "", kSeeded},
+      {{"set", "level", " 5"}, 2, "", kSeeded},
+      {{"set", "level", "+-5"}, 2, "", kSeeded},
+      {{"set", "level", ""}, 2, "", kSeeded},
+      {{"get"}, 2, "", kSeeded},
+      {{"get", "level", "extra"}, 2, "", kSeeded},
+      {{"set", "level"}, 2, "", kSeeded},
+      {{"set-string", "level"}, 2, "", kSeeded},
+      {{"set-string", "level", "a", "b"}, 2, "", kSeeded},
+      {{"dump", "level"}, 2, "", kSeeded},
+      {{"remove", "level"}, 2, "", kSeeded},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const std::string& a : c.args) name += "[" + a + "]";
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const std::string path = dir / "progress.db";
+    Seed(path);
+    const Result r = RunStore(path, c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    if (c.status == 2) {
+      EXPECT_NE(r.err, "");
+      const std::string absent = dir / "absent.db";
+      EXPECT_EQ(RunStore(absent, c.args).status, 2);
+      EXPECT_FALSE(fs::exists(absent));
+    } else {
+      EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(State(path), c.state);
+  }
+}
+
+TEST(StoreCommandTest, StoreProblemsReachErr) {
+  TempDir dir;
+  const std::string unopenable = dir / "missing-dir/progress.db";
+  Result r = RunStore(unopenable, {"set", "level", "1"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find(unopenable), std::string::npos) << r.err;
+
+  const std::string junk = dir / "junk.db";
+  std::ofstream(junk) << "not a store";
+  r = RunStore(junk, {"get", "level"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(junk + ".corrupt-1"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace wob

@@ -1,0 +1,528 @@
+#include "platform/Store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace wob {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "wob-store-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs SQL on the file through a connection of its own, as the sqlite3 client would.
+void RawExec(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+struct Warnings {
+  std::vector<std::string> messages;
+  std::function<void(const std::string&)> Sink() {
+    return [this](const std::string& m) { messages.push_back(m); };
+  }
+};
+
+// What a key should read back as; nullopt means absent.
+struct Expected {
+  bool isString;
+  int intValue;
+  std::string stringValue;
+};
+
+void ExpectReads(const Store& store, const std::string& key, const std::optional<Expected>& want) {
+  constexpr int kIntDefault = -12345;
+  const std::string kStringDefault = "<default>";
+  const std::optional<StoreEntry> found = store.Find(key);
+  ASSERT_EQ(found.has_value(), want.has_value());
+  if (!want) {
+    EXPECT_EQ(store.GetInt(key, kIntDefault), kIntDefault);
+    EXPECT_EQ(store.GetString(key, kStringDefault), kStringDefault);
+    return;
+  }
+  EXPECT_EQ(found->key, key);
+  EXPECT_EQ(found->isString, want->isString);
+  if (want->isString) {
+    EXPECT_EQ(found->stringValue, want->stringValue);
+    EXPECT_EQ(store.GetString(key, kStringDefault), want->stringValue);
+    EXPECT_EQ(store.GetInt(key, kIntDefault), kIntDefault);
+  } else {
+    EXPECT_EQ(found->intValue, want->intValue);
+    EXPECT_EQ(store.GetInt(key, kIntDefault), want->intValue);
+    EXPECT_EQ(store.GetString(key, kStringDefault), kStringDefault);
+  }
+}
+
+TEST(StoreTest, ValuesRoundTripAndPersist) {
+  struct Write {
+    std::string key;
+    bool isString;
+    int intValue;
+    std::string stringValue;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Write> writes;
+    std::string key;
+    std::optional<Expected> want;
+  };
+  const std::string tricky = "Üñï©ødé 🎈 'single' \"double\" ; DROP TABLE progress; --";
+  const std::string withNul("a\0b", 3);
+  const std::vector<Case> cases = {
+      {"int", {{"level", false, 42, ""}}, "level", Expected{false, 42, ""}},
+      {"zero is not the default", {{"z", false, 0, ""}}, "z", Expected{false, 0, ""}},
+      {"negative", {{"n", false, -7, ""}}, "n", Expected{false, -7, ""}},
+      {"INT_MAX", {{"max", false, INT_MAX, ""}}, "max", Expected{false, INT_MAX, ""}},
+      {"INT_MIN", {{"min", false, INT_MIN, ""}}, "min", Expected{false, INT_MIN, ""}},
+      {"unicode and quotes", {{"s", true, 0, tricky}}, "s", Expected{true, 0, tricky}},
+      {"empty string is not the default", {{"e", true, 0, ""}}, "e", Expected{true, 0, ""}},
+      {"embedded NUL", {{"nul", true, 0, withNul}}, "nul", Expected{true, 0, withNul}},
+      {"odd key", {{tricky, false, 9, ""}}, tricky, Expected{false, 9, ""}},
+      {"empty key", {{"", true, 0, "x"}}, "", Expected{true, 0, "x"}},
+      {"int overwrites int",
+       {{"k", false, 1, ""}, {"k", false, 2, ""}},
+       "k",
+       Expected{false, 2, ""}},
+      {"string replaces int",
+       {{"k", false, 1, ""}, {"k", true, 0, "one"}},
+       "k",
+       Expected{true, 0, "one"}},
+      {"int replaces string",
+       {{"k", true, 0, "one"}, {"k", false, 1, ""}},
+       "k",
+       Expected{false, 1, ""}},
+      {"absent", {{"other", false, 1, ""}}, "missing", std::nullopt},
+      {"keys are case sensitive", {{"Key", false, 1, ""}}, "key", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "progress.db";
+    {
+      auto store = Store::Open(path);
+      for (const Write& w : c.writes) {
+        if (w.isString) {
+          store->SetString(w.key, w.stringValue);
+        } else {
+          store->SetInt(w.key, w.intValue);
+        }
+      }
+      ExpectReads(*store, c.key, c.want);
+    }
+    Warnings warnings;
+    auto reopened = Store::Open(path, warnings.Sink());
+    EXPECT_TRUE(warnings.messages.empty());
+    ExpectReads(*reopened, c.key, c.want);
+    // A replaced key is one entry, not two.
+    std::vector<std::string> keys;
+    for (const Write& w : c.writes) {
+      if (std::find(keys.begin(), keys.end(), w.key) == keys.end()) keys.push_back(w.key);
+    }
+    EXPECT_EQ(reopened->All().size(), keys.size());
+  }
+}
+
+TEST(StoreTest, AllListsEveryEntrySortedByBytes) {
+  TempDir dir;
+  auto store = Store::Open(dir / "progress.db");
+  store->SetInt("b", 2);
+  store->SetString("é", "accent");
+  store->SetInt("B", -2);
+  store->SetString("a", "first");
+  store->SetInt("a1", 11);
+  store->SetInt("a", 1);  // replaces the string
+  store->SetString("", "empty key");
+
+  const std::vector<StoreEntry> all = store->All();
+  struct Row {
+    std::string key;
+    bool isString;
+    int intValue;
+    std::string stringValue;
+  };
+  // Byte order: "" < "B" < "a" < "a1" < "b" < "é" (0xC3 0xA9).
+  const std::vector<Row> want = {
+      {"", true, 0, "empty key"}, {"B", false, -2, ""}, {"a", false, 1, ""},
+      {"a1", false, 11, ""},      {"b", false, 2, ""},  {"é", true, 0, "accent"},
+  };
+  ASSERT_EQ(all.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(want[i].key);
+    EXPECT_EQ(all[i].key, want[i].key);
+    EXPECT_EQ(all[i].isString, want[i].isString);
+    if (want[i].isString) {
+      EXPECT_EQ(all[i].stringValue, want[i].stringValue);
+    } else {
+      EXPECT_EQ(all[i].intValue, want[i].intValue);
+    }
+  }
+}
+
+// The file is for other tools too: the sqlite3 client reads it, and changes made by another
+// connection (the `store` command while the game runs) show up at once.
+TEST(StoreTest, FileIsPlainSqliteSharedWithOtherConnections) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  auto store = Store::Open(path);
+  store->SetInt("coins", 250);
+  store->SetString("name", "Wob");
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  std::vector<std::string> rows;
+  auto collect = [](void* out, int n, char** values, char**) {
+    std::string row;
+    for (int i = 0; i < n; ++i) row += std::string(i ? "|" : "") + (values[i] ? values[i] : "");
+    static_cast<std::vector<std::string>*>(out)->push_back(row);
+    return 0;
+  };
+  ASSERT_EQ(sqlite3_exec(db, "SELECT key, kind, value, typeof(value) FROM progress ORDER BY key",
+                         collect, &rows, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(rows, (std::vector<std::string>{"coins|int|250|integer", "name|string|Wob|text"}));
+  rows.clear();
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode", collect, &rows, nullptr), SQLITE_OK);
+  EXPECT_EQ(rows, std::vector<std::string>{"wal"});
+
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE progress SET value = 300 WHERE key = 'coins'", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(store->GetInt("coins"), 300);
+  // A row the game would misread is refused.
+  EXPECT_NE(sqlite3_exec(db, "INSERT INTO progress VALUES('bad', 'int', 'abc')", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  EXPECT_NE(sqlite3_exec(db, "INSERT INTO progress VALUES('big', 'int', 2147483648)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  auto other = Store::Open(path);
+  other->SetString("coins", "spent");
+  EXPECT_EQ(store->GetInt("coins", -1), -1);
+  EXPECT_EQ(store->GetString("coins"), "spent");
+  EXPECT_FALSE(store->Find("bad").has_value());
+}
+
+// Every write the child reported finished must be there after a SIGKILL.
+TEST(StoreTest, AcknowledgedWritesSurviveSigkill) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  const auto key = [](int i) { return "k" + std::to_string(i); };
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    try {
+      auto store = Store::Open(path, [](const std::string&) {});
+      for (int i = 0; i < 1000000; ++i) {
+        if (i % 2) {
+          store->SetString(key(i), "value " + std::to_string(i));
+        } else {
+          store->SetInt(key(i), i * 7 - 1000);
+        }
+        store->SetInt("counter", i);
+        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+      }
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  int acked = -1, i = 0;
+  while (acked < 150 && read(fds[0], &i, sizeof i) == sizeof i) acked = i;
+  kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  while (read(fds[0], &i, sizeof i) == sizeof i) acked = i;  // sent before it died
+  close(fds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "child ended on its own with status " << status;
+  ASSERT_GE(acked, 150);
+
+  Warnings warnings;
+  auto store = Store::Open(path, warnings.Sink());
+  EXPECT_TRUE(warnings.messages.empty());
+  EXPECT_GE(store->GetInt("counter", -1), acked);
+  for (int k = 0; k <= acked; ++k) {
+    SCOPED_TRACE(k);
+    if (k % 2) {
+      ASSERT_EQ(store->GetString(key(k)), "value " + std::to_string(k));
+    } else {
+      ASSERT_EQ(store->GetInt(key(k), INT_MIN), k * 7 - 1000);
+    }
+  }
+}
+
+// Disk full, as the process sees it through RLIMIT_FSIZE: the write throws, leaves nothing
+// behind, and the store keeps working once there is room.
+TEST(StoreTest, WriteThatDoesNotFitThrows) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int failures = 0;
+    try {
+      auto store = Store::Open(path, [](const std::string&) {});
+      store->SetInt("kept", 1);
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      const rlimit tight{64 * 1024, limit.rlim_max};
+      setrlimit(RLIMIT_FSIZE, &tight);
+      try {
+        store->SetString("big", std::string(4 << 20, 'x'));
+        failures |= 1;  // claimed success
+      } catch (const StoreError&) {
+      }
+      if (store->GetString("big", "absent") != "absent") failures |= 2;
+      if (store->GetInt("kept") != 1) failures |= 4;
+      setrlimit(RLIMIT_FSIZE, &limit);
+      store->SetInt("after", 5);
+    } catch (...) {
+      failures |= 8;
+    }
+    _exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 success claimed, 2 failed write visible, "
+                                       "4 earlier write lost, 8 store unusable afterwards";
+  Warnings warnings;
+  auto store = Store::Open(path, warnings.Sink());
+  EXPECT_TRUE(warnings.messages.empty());
+  EXPECT_EQ(store->GetInt("kept"), 1);
+  EXPECT_EQ(store->GetInt("after"), 5);
+  EXPECT_FALSE(store->Find("big").has_value());
+}
+
+void MakeStore(const std::string& path, int keys, int valueSize) {
+  auto store = Store::Open(path);
+  for (int i = 0; i < keys; ++i) {
+    store->SetString("key" + std::to_string(i), std::string(static_cast<size_t>(valueSize), 'v'));
+  }
+}
+
+TEST(StoreTest, UnreadableFileIsMovedAsideAndReplaced) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path, const std::string& scratch)> make;
+    int expectedN = 1;
+  };
+  const std::vector<Case> cases = {
+      {"garbage bytes",
+       [](const std::string& path, const std::string&) {
+         std::string junk;
+         for (int i = 0; i < 300; ++i) junk += "not a database ";
+         WriteBytes(path, junk);
+       }},
+      {"truncated SQLite header",
+       [](const std::string& path, const std::string& scratch) {
+         MakeStore(scratch, 3, 10);
+         WriteBytes(path, ReadBytes(scratch).substr(0, 40));
+       }},
+      {"SQLite database of another program",
+       [](const std::string& path, const std::string&) {
+         RawExec(path,
+                 "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores "
+                 "VALUES('ada', 10)");
+       }},
+      {"foreign table named progress",
+       [](const std::string& path, const std::string&) {
+         RawExec(path, "CREATE TABLE progress(name TEXT, points INT)");
+       }},
+      {"store from a newer schema",
+       [](const std::string& path, const std::string&) {
+         MakeStore(path, 2, 10);
+         RawExec(path, "PRAGMA user_version = 2");
+       }},
+      {"store with a damaged page",
+       [](const std::string& path, const std::string&) {
+         MakeStore(path, 300, 200);
+         std::string bytes = ReadBytes(path);
+         const size_t page = 4096, middle = bytes.size() / page / 2;
+         ASSERT_GE(middle, 2u);
+         for (size_t i = 0; i < page; ++i) bytes[middle * page + i] = static_cast<char>(i * 37);
+         WriteBytes(path, bytes);
+       }},
+      {"store with a row that breaks its constraints",
+       [](const std::string& path, const std::string&) {
+         MakeStore(path, 2, 10);
+         RawExec(path,
+                 "PRAGMA ignore_check_constraints = ON; "
+                 "INSERT INTO progress VALUES('bad', 'int', 'abc')");
+       }},
+      {"directory",
+       [](const std::string& path, const std::string&) {
+         fs::create_directory(path);
+         WriteBytes(path + "/inside.txt", "keep me");
+       }},
+      {"garbage with journal files",
+       [](const std::string& path, const std::string&) {
+         WriteBytes(path, std::string(2048, 'g'));
+         WriteBytes(path + "-wal", std::string(1000, 'w'));
+         WriteBytes(path + "-shm", std::string(1000, 's'));
+       }},
+      {"earlier moved file kept",
+       [](const std::string& path, const std::string&) {
+         WriteBytes(path, "new junk");
+         WriteBytes(path + ".corrupt-1", "old junk");
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "progress.db";
+    c.make(path, dir / "scratch.db");
+    if (HasFatalFailure()) return;
+    const bool isDirectory = fs::is_directory(path);
+    const std::string original = isDirectory ? "" : ReadBytes(path);
+    const bool hasShm = fs::exists(path + "-shm");
+    const std::optional<std::string> wal =
+        fs::exists(path + "-wal") ? std::optional(ReadBytes(path + "-wal")) : std::nullopt;
+    const std::string earlier =
+        fs::exists(path + ".corrupt-1") && c.expectedN != 1 ? ReadBytes(path + ".corrupt-1") : "";
+
+    Warnings warnings;
+    auto store = Store::Open(path, warnings.Sink());
+
+    const std::string moved = path + ".corrupt-" + std::to_string(c.expectedN);
+    ASSERT_EQ(warnings.messages.size(), 1u);
+    EXPECT_NE(warnings.messages[0].find("'" + path + "'"), std::string::npos)
+        << warnings.messages[0];
+    EXPECT_NE(warnings.messages[0].find("'" + moved + "'"), std::string::npos)
+        << warnings.messages[0];
+    // Compared without printing: the bytes are binary and long.
+    if (isDirectory) {
+      EXPECT_EQ(ReadBytes(moved + "/inside.txt"), "keep me");
+    } else {
+      EXPECT_TRUE(ReadBytes(moved) == original) << "moved file differs from the original";
+    }
+    if (wal) {
+      EXPECT_TRUE(ReadBytes(moved + "-wal") == *wal) << "moved WAL differs";
+    }
+    // The -shm index holds nothing that is not in the WAL (SQLite rebuilds it), so it only
+    // has to travel with it.
+    if (hasShm) {
+      EXPECT_TRUE(fs::exists(moved + "-shm"));
+    }
+    if (c.expectedN != 1) {
+      EXPECT_EQ(ReadBytes(path + ".corrupt-1"), earlier);
+    }
+
+    EXPECT_TRUE(store->All().empty());
+    store->SetInt("fresh", 7);
+    store.reset();
+    Warnings again;
+    auto reopened = Store::Open(path, again.Sink());
+    EXPECT_TRUE(again.messages.empty());
+    EXPECT_EQ(reopened->GetInt("fresh"), 7);
+  }
+}
+
+TEST(StoreTest, EmptyFileBecomesStoreWithoutWarning) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"zero bytes", [](const std::string& path) { WriteBytes(path, ""); }},
+      {"SQLite database with nothing in it",
+       [](const std::string& path) { RawExec(path, "VACUUM"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "progress.db";
+    c.make(path);
+    Warnings warnings;
+    Store::Open(path, warnings.Sink())->SetInt("x", 3);
+    EXPECT_EQ(Store::Open(path, warnings.Sink())->GetInt("x"), 3);
+    EXPECT_TRUE(warnings.messages.empty());
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+  }
+}
+
+// A store another process holds locked is busy, not broken: it must stay where it is.
+TEST(StoreTest, LockedStoreIsNotMovedAside) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  MakeStore(path, 1, 4);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                         "UPDATE progress SET value = 'x'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  Warnings warnings;
+  EXPECT_THROW(Store::Open(path, warnings.Sink()), StoreError);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_TRUE(warnings.messages.empty());
+  EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+  EXPECT_EQ(Store::Open(path)->GetString("key0"), "vvvv");
+}
+
+TEST(StoreTest, NoUsableStoreThrowsNamingThePath) {
+  TempDir dir;
+  for (const std::string& path : {dir / "missing-dir/progress.db", std::string()}) {
+    SCOPED_TRACE(path);
+    try {
+      Store::Open(path);
+      ADD_FAILURE() << "opened";
+    } catch (const StoreError& e) {
+      EXPECT_NE(std::string(e.what()).find(path.empty() ? "empty" : path), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wob
