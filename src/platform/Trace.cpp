@@ -1,5 +1,6 @@
 #include "platform/Trace.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/Time.h"
@@ -16,7 +17,8 @@ void Trace::Record(const std::string& kind, const nlohmann::json& fields) {
   nlohmann::ordered_json r;
   r["step"] = time_.StepCount();
   r["frame"] = time_.FrameCount();
-  r["time"] = time_.Now();
+  // Microseconds are plenty, and keep float noise out of the trace.
+  r["time"] = std::round(time_.Now() * 1e6) / 1e6;
   r["kind"] = kind;
   for (auto& [k, v] : fields.items()) r[k] = v;
   if (out_) *out_ << r.dump() << '\n';
