@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/Play.h"
 #include "app/SimCommand.h"
 #include "app/StoreCommand.h"
 #include "app/ValidateCommand.h"
@@ -12,6 +13,13 @@ namespace wob {
 int RunCli(int argc, char** argv) {
   CLI::App app{"Wobbalon: push the limp figure in its bubble into the goal."};
   app.require_subcommand(1);
+
+  PlayOptions play;
+  std::string window = "540x960";
+  CLI::App* playCmd = app.add_subcommand("play", "Play the game in a window");
+  playCmd->add_option("--store", play.store, "Progress store file (default: the user's data folder)");
+  playCmd->add_option("--data", play.data, "Data folder")->check(CLI::ExistingDirectory);
+  playCmd->add_option("--window", window, "Window size WxH");
 
   SimOptions sim;
   CLI::App* simCmd = app.add_subcommand("sim", "Run the game headless");
@@ -41,6 +49,13 @@ int RunCli(int argc, char** argv) {
 
   CLI11_PARSE(app, argc, argv);
 
+  if (playCmd->parsed()) {
+    if (!ParseWindowSize(window, &play.width, &play.height)) {
+      std::cerr << "play: --window wants WxH, e.g. 540x960\n";
+      return 2;
+    }
+    return RunPlay(play);
+  }
   if (simCmd->parsed()) return RunSim(sim);
   if (storeCmd->parsed()) return RunStoreCommand(storeFile, storeArgs, std::cout, std::cerr);
   if (validateCmd->parsed()) return RunValidate(validateData, std::cout, std::cerr);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace wob {
+
+struct PlayOptions {
+  std::string store;  // empty: progress.db in SDL's preference folder
+  std::string data = WOB_DATA_DIR;
+  int width = 540, height = 960;  // window size in screen points
+  uint64_t seed = 0;              // 0: from the clock
+  int frames = 0;                 // quit after this many frames; 0 plays until closed
+  std::string screenshot;         // with frames: the last frame as a PNG
+  bool inspector = false;         // start with the inspector open
+};
+
+// Parses "WxH" into width and height; false when malformed or out of 100..8192.
+bool ParseWindowSize(const std::string& text, int* width, int* height);
+
+// `wobbalon play`: the game in a window. Returns the exit status; 3 when there is no display.
+int RunPlay(const PlayOptions& options);
+
+}  // namespace wob

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <vector>
+
+#include "backends/gles/Font.h"
+#include "backends/gles/GlProgram.h"
+#include "backends/gles/SceneRenderer.h"
+#include "backends/gles/TextureCache.h"
+#include "platform/Color.h"
+#include "platform/Mesh.h"
+
+namespace wob {
+class Engine;
+class GameObject;
+class Image;
+class Text;
+class FloatingJoystick;
+struct Rect;
+}  // namespace wob
+
+namespace wob::gles {
+
+// The screen overlay: every active canvas in sorting order, its elements in scene order
+// (later on top), the floating joystick while the finger is down, then the fader's veil.
+class UiRenderer {
+ public:
+  UiRenderer(TextureCache& textures, Font& font) : textures_(textures), font_(font) {}
+  void Init();
+  void Render(Engine& engine, int width, int height, RenderStats& stats);
+
+ private:
+  struct Vert {
+    float pos[2], uv[2], color[4], shape[4], extra[4];
+  };
+  enum Kind { kRect = 0, kRound = 1, kCircle = 2, kRing = 3, kText = 4, kTexture = 5 };
+
+  // One quad in window pixels (origin bottom left). Shapes need no texture; a quad with
+  // another texture than the run so far draws the run first.
+  void Quad(float x, float y, float w, float h, Color c, Kind kind, float radius = 0, int fill = 0,
+            float amount = 1, GLuint texture = 0, float u0 = 0, float v0 = 0, float u1 = 1,
+            float v1 = 1, float outline = 0);
+  void DrawObject(GameObject& o, float scale, Vec2 canvasSize);
+  void DrawImage(const Image& image, const Rect& r, float scale);
+  void DrawText(const Text& text, const Rect& r, float scale);
+  void DrawJoystick(const FloatingJoystick& j, float scale);
+  void Flush();
+
+  TextureCache& textures_;
+  Font& font_;
+  GlProgram program_;
+  GLuint vao_ = 0, vbo_ = 0;
+  size_t vboBytes_ = 0;
+  std::vector<Vert> verts_;
+  GLuint batchTexture_ = 0;
+  int screenW_ = 0, screenH_ = 0;
+  RenderStats* stats_ = nullptr;
+  GameObject* held_ = nullptr;
+};
+
+}  // namespace wob::gles

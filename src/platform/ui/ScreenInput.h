@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Input.h"
+#include "platform/Mesh.h"
+#include "platform/Object.h"
+
+namespace wob {
+
+class Button;
+class Engine;
+
+// Wraps the pointer source and routes it to the screen controls: a control is pressed when
+// the finger goes down and comes up inside it (the pointer still reaches the game, as touch
+// does on a phone).
+class ScreenInput : public InputSource {
+ public:
+  ScreenInput(Engine& engine, InputSource& inner) : engine_(engine), inner_(inner) {}
+  void Sample(Input& input, int nextStep) override;
+  // The canvas the pointer coordinates refer to (Canvas::SizeFor of the window).
+  void SetCanvasSize(Vec2 size) { canvasSize_ = size; }
+  // The control under the finger since it went down, for the pressed look.
+  Button* Held() const { return pressed_.get(); }
+
+  // The topmost active, interactable control under the point (canvas units); null if none.
+  static Button* ControlAt(Engine& engine, float x, float y, Vec2 canvasSize);
+
+ private:
+  Engine& engine_;
+  InputSource& inner_;
+  Ref<Button> pressed_;
+  Vec2 canvasSize_{1080, 1920};
+};
+
+}  // namespace wob

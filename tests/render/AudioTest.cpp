@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "backends/sdl/SdlAudio.h"
+#include "platform/Engine.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+
+namespace wob {
+namespace {
+
+TEST(AudioClipTest, EveryCueIsSynthesizedAudibleBoundedAndRepeatable) {
+  for (const std::string& name : AudioClip::Names()) {
+    auto clip = AudioClip::Get(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_GT(clip->Length(), 0.04f) << name;
+    EXPECT_LT(clip->Length(), 1.5f) << name;
+    double energy = 0;
+    float peak = 0;
+    for (float s : clip->samples) {
+      energy += s * s;
+      peak = std::max(peak, std::fabs(s));
+      ASSERT_TRUE(std::isfinite(s)) << name;
+    }
+    EXPECT_LE(peak, 1.0f) << name;
+    EXPECT_GT(energy / static_cast<double>(clip->samples.size()), 1e-4) << name << " is silent";
+    EXPECT_EQ(AudioClip::Get(name), clip) << "built once and shared";
+  }
+  for (const char* cue : {"crush", "splash", "burst", "paint", "air", "fire"}) {
+    EXPECT_NE(AudioClip::Get(cue), nullptr) << cue;
+  }
+  EXPECT_EQ(AudioClip::Get("no-such-clip"), nullptr);
+}
+
+class AudioSourceTest : public ::testing::Test {
+ protected:
+  AudioSourceTest() : engine(WOB_FIXTURES "/render", nullptr) {
+    engine.SetLogToStderr(false);
+    GameObject& o = engine.CreateObject("Sound");
+    source = &o.AddComponent<AudioSource>();
+  }
+  // Runs frames of 1/60 s until `seconds` of game time have passed.
+  void Run(float seconds) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i)
+      engine.RunFrame(1.0f / 60);
+  }
+  Engine engine;
+  AudioSource* source = nullptr;
+};
+
+TEST_F(AudioSourceTest, PlayingLastsTheClipsLengthOfGameTime) {
+  source->clip = "burst";
+  float length = AudioClip::Get("burst")->Length();
+  EXPECT_FALSE(source->IsPlaying());
+  source->Play();
+  EXPECT_TRUE(source->IsPlaying());
+  Run(length - 0.05f);
+  EXPECT_TRUE(source->IsPlaying()) << "still sounding just before its end";
+  Run(0.1f);
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, OneShotsCountAsPlayingAndAStopSilencesEverything) {
+  source->clip = "fire";
+  source->PlayOneShot();
+  EXPECT_TRUE(source->IsPlaying());
+  Run(0.5f);
+  source->PlayOneShot();  // overlaps: playing now lasts to the second one's end
+  Run(0.6f);
+  EXPECT_TRUE(source->IsPlaying());
+  source->Stop();
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, ALoopPlaysUntilStoppedOrDisabled) {
+  source->clip = "air";
+  source->loop = true;
+  source->Play();
+  Run(3);
+  EXPECT_TRUE(source->IsPlaying());
+  source->gameObject().SetActive(false);
+  EXPECT_FALSE(source->IsPlaying()) << "an inactive object sounds no more";
+}
+
+TEST_F(AudioSourceTest, AnUnknownOrMissingClipNeverPlays) {
+  source->Play();
+  EXPECT_FALSE(source->IsPlaying());
+  source->clip = "no-such-clip";
+  source->PlayOneShot();
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+// A device stand-in that records what the sources ask of it.
+struct FakeOutput : AudioOutput {
+  std::vector<std::string> started;
+  std::vector<Voice> stopped;
+  Voice next = 1;
+  Voice Start(std::shared_ptr<const AudioClip> clip, float, bool) override {
+    started.push_back(clip->name);
+    return next++;
+  }
+  void Stop(Voice v) override { stopped.push_back(v); }
+};
+
+TEST_F(AudioSourceTest, PlayRestartsItsVoiceWhileOneShotsOverlap) {
+  auto out = std::make_shared<FakeOutput>();
+  engine.SetService<AudioOutput>(out);
+  source->clip = "splash";
+  source->Play();
+  source->Play();
+  EXPECT_EQ(out->started.size(), 2u);
+  EXPECT_EQ(out->stopped, (std::vector<AudioOutput::Voice>{1})) << "the first play is cut";
+  source->PlayOneShot();
+  source->PlayOneShot();
+  EXPECT_EQ(out->stopped.size(), 1u) << "one-shots stop nothing";
+}
+
+TEST(SdlAudioTest, MixesVoicesAndDropsThemWhenTheyEnd) {
+  SdlAudio mixer;  // never opened: Mix is the device callback's work, testable alone
+  auto clip = AudioClip::Get("click");
+  mixer.Start(clip, 1, false);
+  mixer.Start(clip, 1, false);
+  std::vector<float> one(256), two(256);
+  SdlAudio single;
+  single.Start(clip, 1, false);
+  single.Mix(one.data(), 256);
+  mixer.Mix(two.data(), 256);
+  float louder = 0, quiet = 0;
+  for (size_t i = 0; i < 256; ++i) {
+    louder += std::fabs(two[i]);
+    quiet += std::fabs(one[i]);
+    ASSERT_LE(std::fabs(two[i]), 1.0f);
+  }
+  EXPECT_GT(louder, quiet * 1.2f) << "two voices sound louder than one";
+  std::vector<float> rest(clip->samples.size());
+  mixer.Mix(rest.data(), static_cast<int>(rest.size()));
+  EXPECT_EQ(mixer.Playing(), 0);
+  auto loopId = mixer.Start(clip, 1, true);
+  mixer.Mix(rest.data(), static_cast<int>(rest.size()));
+  EXPECT_EQ(mixer.Playing(), 1) << "a loop goes round";
+  mixer.Stop(loopId);
+  EXPECT_EQ(mixer.Playing(), 0);
+}
+
+}  // namespace
+}  // namespace wob

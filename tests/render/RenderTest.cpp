@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "app/RenderScreenshot.h"
+#include "backends/gles/CameraView.h"
+#include "platform/Engine.h"
+#include "platform/SceneFader.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/fx/Spherify.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
+
+namespace wob {
+namespace {
+
+constexpr int kW = 270, kH = 480;
+
+struct Rgb {
+  int r, g, b;
+  int Diff(Rgb o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+struct Picture {
+  std::vector<uint8_t> rgba;  // rows from the top
+  gles::RenderStats stats;
+  // x, y in pixels from the bottom left, as GL counts them.
+  Rgb At(int x, int y) const {
+    x = std::clamp(x, 0, kW - 1);
+    y = std::clamp(kH - 1 - y, 0, kH - 1);
+    size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+  Rgb At(Vec2 p) const { return At(static_cast<int>(p.x), static_cast<int>(p.y)); }
+  int CountDifferent(const Picture& o, int threshold = 24) const {
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) n += At(x, y).Diff(o.At(x, y)) > threshold;
+    return n;
+  }
+};
+
+class RenderTest : public ::testing::Test {
+ protected:
+  RenderTest() : engine(WOB_FIXTURES "/render", nullptr) {
+    engine.SetLogToStderr(false);
+    engine.LoadSceneNow("RenderStage");
+    engine.RunFrame(1.0f / 60);
+  }
+  // Draws the current frame; the test skips itself when EGL gives no context.
+  bool Draw(Picture* p) {
+    std::string error;
+    if (!RenderFrame(engine, kW, kH, &p->rgba, &error, &p->stats)) {
+      skipReason = error;
+      return false;
+    }
+    return true;
+  }
+  Vec2 Project(Vec3 world) {
+    Vec2 px;
+    EXPECT_TRUE(gles::CameraView::Of(engine, kW, kH).Project(world, kW, kH, &px));
+    return px;
+  }
+  Engine engine;
+  std::string skipReason;
+};
+
+#define DRAW_OR_SKIP(p) \
+  if (!Draw(&(p))) GTEST_SKIP() << "no offscreen GLES context: " << skipReason
+
+TEST_F(RenderTest, AFrameIsNotBlankAndTheFigureStandsOutAgainstTheSky) {
+  // A low camera looking up puts the figure's head against the sky.
+  GameObject* cam = engine.Find("Main Camera");
+  cam->transform().SetPosition({0, 1.2f, -4});
+  cam->transform().SetEulerAngles({-12, 0, 0});
+  Picture with, without;
+  DRAW_OR_SKIP(with);
+  std::set<int> colours;
+  for (int y = 0; y < kH; y += 3)
+    for (int x = 0; x < kW; x += 3) {
+      Rgb c = with.At(x, y);
+      colours.insert(c.r / 8 * 1024 + c.g / 8 * 32 + c.b / 8);
+    }
+  EXPECT_GT(colours.size(), 40u) << "a real picture has many colours";
+
+  Vec2 head = Project(engine.Find("Head")->transform().Position() + Vec3{0, 0.2f, 0});
+  ASSERT_GT(head.y, 0);
+  ASSERT_LT(head.y, kH);
+  engine.Find("Player")->SetActive(false);
+  DRAW_OR_SKIP(without);
+  Rgb sky = without.At(head);
+  EXPECT_GT(sky.b, sky.r) << "behind the head is sky";
+  EXPECT_GT(with.At(head).Diff(sky), 60) << "the head is drawn over it";
+  EXPECT_GT(with.CountDifferent(without), 400) << "the figure covers a good part of the picture";
+}
+
+TEST_F(RenderTest, AnInflatedBubbleLooksDifferentFromAFlatOne) {
+  auto* sp = engine.Find("Bubble")->GetComponent<Spherify>();
+  Picture flat, full;
+  sp->percentage = 0;
+  DRAW_OR_SKIP(flat);
+  sp->percentage = 104;
+  DRAW_OR_SKIP(full);
+  int changed = full.CountDifferent(flat, 12);
+  EXPECT_GT(changed, kW * kH / 50) << "the bubble grows round the figure";
+  // The change is round the figure, not somewhere else on the screen.
+  Vec2 centre = Project(engine.Find("Bubble")->transform().Position());
+  int near = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      if (full.At(x, y).Diff(flat.At(x, y)) > 12 && std::hypot(x - centre.x, y - centre.y) < 120)
+        ++near;
+    }
+  EXPECT_GT(near, changed * 9 / 10);
+}
+
+TEST_F(RenderTest, AStaticStageIsBatchedAndAMovedObjectLeavesItsBatch) {
+  // Four hundred boxes of many colours: one look, so a handful of draws.
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < 400; ++i) {
+    GameObject& b = engine.CreateObject("Box" + std::to_string(i));
+    b.transform().SetPosition(
+        {-9.5f + static_cast<float>(i % 20), 0.2f, 20 + static_cast<float>(i / 20)});
+    b.transform().SetLocalScale({0.6f, 0.4f, 0.6f});
+    auto& r = b.AddComponent<MeshRenderer>();
+    r.SetColor({static_cast<float>(i % 7) / 7, 0.5f, static_cast<float>(i % 3) / 3, 1});
+    boxes.push_back(&b);
+  }
+  Picture p;
+  for (int i = 0; i < 3; ++i) DRAW_OR_SKIP(p);
+  EXPECT_LE(p.stats.drawCalls + p.stats.shadowDrawCalls, 200);
+  EXPECT_GE(p.stats.batchedRenderers, 400);
+  EXPECT_LE(p.stats.staticBatches, 12);
+
+  // The first box jumps in front of the camera, painted pure red.
+  GameObject* box = boxes.front();
+  Vec3 front{0, 2.6f, -3};
+  box->GetComponent<MeshRenderer>()->SetColor({1, 0, 0, 1});
+  box->transform().SetPosition(front);
+  Picture moved;
+  DRAW_OR_SKIP(moved);
+  Rgb at = moved.At(Project(front));
+  EXPECT_GT(at.r, 120);
+  EXPECT_LT(at.g, 60) << "drawn where it is now";
+  int rebuilt = moved.stats.batchRebuilds;
+  EXPECT_GE(rebuilt, 1) << "its old batch was rebuilt without it";
+  Picture again;
+  DRAW_OR_SKIP(again);
+  EXPECT_EQ(again.stats.batchRebuilds, 0) << "a still stage rebuilds nothing";
+}
+
+TEST_F(RenderTest, ColourChangesShowOnBatchedObjects) {
+  Picture a, b;
+  DRAW_OR_SKIP(a);
+  DRAW_OR_SKIP(a);  // now batched
+  Vec2 at = Project(engine.Find("CrateA")->transform().Position() + Vec3{0, 0.2f, -0.5f});
+  engine.Find("CrateA")->GetComponent<MeshRenderer>()->SetColor({0.1f, 0.2f, 1, 1});
+  DRAW_OR_SKIP(b);
+  Rgb c = b.At(at);
+  EXPECT_GT(c.b, c.r + 40) << "the crate turned blue";
+  EXPECT_GT(a.At(at).r, a.At(at).b) << "it was orange";
+}
+
+TEST_F(RenderTest, TheFaderVeilsTheWholeFrame) {
+  Picture clear, veiled;
+  DRAW_OR_SKIP(clear);
+  ASSERT_TRUE(engine.Fader().FadeTo("RenderStage", 1.0f));
+  for (int i = 0; i < 29; ++i) engine.RunFrame(1.0f / 60);
+  DRAW_OR_SKIP(veiled);
+  long sum = 0;
+  for (int y = 0; y < kH; y += 4)
+    for (int x = 0; x < kW; x += 4) {
+      Rgb c = veiled.At(x, y);
+      sum += c.r + c.g + c.b;
+    }
+  EXPECT_LT(sum / ((kW / 4) * (kH / 4)), 60) << "nearly black";
+}
+
+TEST_F(RenderTest, ScreenElementsDrawWhereTheCanvasPutsThem) {
+  Picture p;
+  DRAW_OR_SKIP(p);
+  // The start control's pill, above its label: 560 x 170 canvas units round (540, 320).
+  Rgb pill = p.At(kW / 2, static_cast<int>(320 * 0.25f + 36 * 0.25f));
+  EXPECT_GT(pill.r, 200);
+  EXPECT_GT(pill.g, 150);
+  EXPECT_LT(pill.b, 110);
+
+  // The health bar: 400 units from x = 60, just under the top.
+  auto* bar = engine.Find("HPBar")->GetComponent<Image>();
+  int y = static_cast<int>((1920 - 300 - 25) * 0.25f);
+  int x75 = static_cast<int>((60 + 300) * 0.25f);
+  Rgb full = p.At(x75, y);
+  EXPECT_GT(full.r, 180);
+  EXPECT_LT(full.g, 110);
+  bar->fillAmount = 0.5f;
+  Picture half;
+  DRAW_OR_SKIP(half);
+  EXPECT_GT(half.At(x75, y).Diff(full), 60) << "three quarters along, a half-full bar is empty";
+  Rgb quarter = half.At(static_cast<int>((60 + 100) * 0.25f), y);
+  EXPECT_LT(quarter.Diff(full), 30) << "and a quarter along still filled";
+
+  // The level label, when the font is there.
+  engine.Find("LevelLabel")->SetActive(false);
+  Picture noLabel;
+  DRAW_OR_SKIP(noLabel);
+  if (std::filesystem::exists(WOB_FONT_DIR "/DejaVuSans-Bold.ttf")) {
+    EXPECT_GT(half.CountDifferent(noLabel), 300) << "the label's letters";
+  }
+}
+
+// A finger held down shows the stick where it went down.
+struct HeldFinger : InputSource {
+  void Sample(Input& input, int) override { input.Feed({true, 540, 1000}); }
+};
+
+TEST_F(RenderTest, TheJoystickAppearsWhereTheFingerIsDown) {
+  // Without a camera the screen is dark, and the stick shows plainly over it.
+  engine.Find("Main Camera")->SetActive(false);
+  engine.Find("Spare Camera")->SetActive(false);
+  Picture up, down;
+  DRAW_OR_SKIP(up);
+  HeldFinger finger;
+  engine.SetInputSource(&finger);
+  engine.RunFrame(1.0f / 60);
+  DRAW_OR_SKIP(down);
+  engine.SetInputSource(nullptr);
+  Rgb a = up.At(kW / 2, 250), b = down.At(kW / 2, 250);
+  EXPECT_GT(b.r + b.g + b.b, a.r + a.g + a.b + 100) << "the handle is bright white";
+  // Far from the finger nothing changed.
+  EXPECT_LT(up.At(20, 20).Diff(down.At(20, 20)), 6);
+}
+
+TEST_F(RenderTest, ParticlesShowWhilePlaying) {
+  Picture before, during;
+  DRAW_OR_SKIP(before);
+  engine.Find("Spark")->GetComponent<ParticleSystem>()->Play();
+  for (int i = 0; i < 10; ++i) engine.RunFrame(1.0f / 60);
+  DRAW_OR_SKIP(during);
+  EXPECT_GT(during.CountDifferent(before), 80);
+  EXPECT_GT(during.stats.particles, 20);
+}
+
+TEST_F(RenderTest, AScreenshotIsAReadablePngOfTheGamesWindowSize) {
+  std::string path = (std::filesystem::temp_directory_path() / "wob-render-test.png").string();
+  std::filesystem::remove(path);
+  std::string error;
+  if (!RenderScreenshot(engine, path, &error))
+    GTEST_SKIP() << "no offscreen GLES context: " << error;
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(w, 540);
+  EXPECT_EQ(h, 960);
+  std::set<uint32_t> colours;
+  for (int i = 0; i < w * h; i += 97) colours.insert(reinterpret_cast<uint32_t*>(data)[i]);
+  stbi_image_free(data);
+  EXPECT_GT(colours.size(), 20u);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(RenderScreenshot(engine, "/no/such/folder/shot.png", &error));
+  EXPECT_NE(error.find("/no/such/folder"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wob
