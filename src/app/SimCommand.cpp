@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/Autoplay.h"
 #include "app/Game.h"
 #include "app/InputScript.h"
 #include "app/Screenshot.h"
@@ -86,7 +87,12 @@ int RunSim(const SimOptions& o) {
     Engine& engine = game.engine();
     engine.GetTrace().SetOutput(traceOut);
     ScriptSource script(engine, std::move(commands));
-    engine.SetInputSource(&script);
+    Autoplay bot(engine, o.seed);
+    if (o.autoplay) {
+      engine.SetInputSource(&bot);
+    } else {
+      engine.SetInputSource(&script);
+    }
     engine.LoadSceneNow(game.StartScene());
     bool shot = false;
     while (engine.GetTime().StepCount() < o.steps) {
@@ -102,6 +108,7 @@ int RunSim(const SimOptions& o) {
     }
     engine.GetTrace().Record("end");
     if (traceOut) traceOut->flush();
+    if (o.autoplay) std::cerr << bot.Summary();
   } catch (const std::exception& e) {
     std::cerr << "sim: " << e.what() << '\n';
     return 1;
