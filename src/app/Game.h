@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/local/LocalSdks.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
 
@@ -35,6 +36,7 @@ class Game {
  private:
   std::unique_ptr<Store> store_;
   std::unique_ptr<Engine> engine_;
+  LocalSdks sdks_;
 };
 
 }  // namespace wob

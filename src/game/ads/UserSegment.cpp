@@ -1,0 +1,27 @@
+#include "game/ads/UserSegment.h"
+
+#include "game/ads/AnalyticsManager.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Store.h"
+
+namespace wob {
+
+void UserSegment::OnCreate() {
+  Store& store = engine().GetStore();
+  if (store.GetInt("isSegmented", 0) == 0) {
+    Segment = engine().GetRandom().Range(0, 2) == 0 ? "A" : "B";
+    // The segment lands before the flag, so a reader that sees the flag sees the segment.
+    store.SetString("UserSegment", Segment);
+    engine().Log("SEGMENT:" + Segment);
+    store.SetInt("isSegmented", 1);
+  }
+  if (AnalyticsManager* am = AnalyticsManager::Find(engine())) am->AddOpen();
+  Segment = store.GetString("UserSegment");
+}
+
+WOB_REGISTER(UserSegment, t) {
+  t.Field("Segment", &UserSegment::Segment).RequiresObject("AnalyticsManager");
+}
+
+}  // namespace wob
