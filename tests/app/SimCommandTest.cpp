@@ -59,7 +59,12 @@ TEST_F(SimCommandTest, TraceIsJsonLinesFromSceneToEnd) {
     for (const char* key : {"step", "frame", "time", "kind"})
       EXPECT_TRUE(records.back().contains(key)) << l;
   }
-  EXPECT_EQ(records.front()["kind"], "scene");
+  // Creation hooks may log before the load is finished; the scene record marks its end.
+  auto scene = std::find_if(records.begin(), records.end(),
+                            [](const auto& r) { return r["kind"] == "scene"; });
+  ASSERT_NE(scene, records.end());
+  EXPECT_EQ((*scene)["name"], "WobbalonPlayVer1.07");
+  EXPECT_EQ((*scene)["step"], 0);
   EXPECT_EQ(records.back()["kind"], "end");
   EXPECT_EQ(records.back()["step"], 50);
   EXPECT_EQ(run.lines.front().rfind("{\"step\":", 0), 0u) << "step, frame, time, kind lead";
