@@ -1,0 +1,1255 @@
+#include "backends/bullet/BulletWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "backends/bullet/BulletConvert.h"
+#include "backends/bullet/BulletShapes.h"
+#include "backends/bullet/TransformWatch.h"
+#include "platform/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ConeTwistJoint.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace wob::bullet {
+namespace {
+
+constexpr float kDeg = 3.14159265358979f / 180.0f;
+// Solid pairs closer than this count as touching (Bullet keeps resting bodies a hair apart).
+constexpr float kContactSlop = 0.01f;
+// A kinematic body whose transform jumps farther than this in one step is placed, not swept.
+constexpr float kTeleportDistance = 2.0f;
+// Joint projection stops once every pivot is this close.
+constexpr float kProjectionTolerance = 5e-4f;
+
+// Average friction and bounciness of the two colliders, and no hops on a mesh's inner edges.
+bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                    const btCollisionObjectWrapper* w1, int part1, int index1) {
+  const btCollisionObject* a = w0->getCollisionObject();
+  const btCollisionObject* b = w1->getCollisionObject();
+  // Bullet puts a mesh second in its manifolds, which is the side this fix-up expects.
+  if (b->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+  (void)part0;
+  (void)index0;
+  cp.m_combinedFriction = 0.5f * (a->getFriction() + b->getFriction());
+  cp.m_combinedRestitution = 0.5f * (a->getRestitution() + b->getRestitution());
+  return true;
+}
+
+// Records sit in creation order, so a serial is found by halving.
+template <class R>
+auto Lower(const std::vector<std::unique_ptr<R>>& v, uint64_t serial) {
+  return std::lower_bound(v.begin(), v.end(), serial,
+                          [](const std::unique_ptr<R>& r, uint64_t s) { return r->serial < s; });
+}
+template <class R>
+R* Find(const std::vector<std::unique_ptr<R>>& v, uint64_t serial) {
+  auto it = Lower(v, serial);
+  return it != v.end() && (*it)->serial == serial ? it->get() : nullptr;
+}
+template <class R>
+void Erase(std::vector<std::unique_ptr<R>>& v, uint64_t serial) {
+  auto it = Lower(v, serial);
+  if (it != v.end() && (*it)->serial == serial) v.erase(it);
+}
+
+btTransform FrameOf(const Transform& t) {
+  return ToBt(t.Position(), t.Rotation());
+}
+
+bool Finite(const btVector3& v) {
+  return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+btTransform Blend(const btTransform& a, const btTransform& b, float t) {
+  btTransform out;
+  out.setOrigin(a.getOrigin().lerp(b.getOrigin(), t));
+  out.setRotation(a.getRotation().slerp(b.getRotation(), t));
+  return out;
+}
+
+// A unit vector at right angles to n.
+btVector3 Perpendicular(const btVector3& n) {
+  btVector3 a = std::abs(n.x()) < 0.9f ? btVector3(1, 0, 0) : btVector3(0, 1, 0);
+  return n.cross(a).normalized();
+}
+
+}  // namespace
+
+// What a Bullet object stands for; kept in its user pointer.
+struct BulletWorld::Tag {
+  BodyRec* body = nullptr;          // the body it moves with
+  ColliderRec* collider = nullptr;  // set for objects of one collider (static or trigger)
+};
+
+struct BulletWorld::ColliderRec {
+  Collider* collider = nullptr;
+  uint64_t serial = 0;
+  Tag tag;
+  // As built.
+  ColliderShape desc;
+  Vec3 scale{1, 1, 1};
+  Vec3 center;
+  bool trigger = false;
+  int layer = 0;
+  float friction = 0, bounciness = 0;
+  std::shared_ptr<BuiltShape> shape;
+  bool built = false;
+  BodyRec* body = nullptr;
+  btTransform local = btTransform::getIdentity();  // in the body's transform frame
+  std::unique_ptr<btCollisionObject> object;       // a static collider, or a riding trigger
+  bool objectInWorld = false;
+  TransformWatch watch;  // up to the body's transform, or the root
+  bool attachDirty = true;
+};
+
+struct BulletWorld::BodyRec {
+  Rigidbody* rb = nullptr;
+  uint64_t serial = 0;
+  Tag tag;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<std::shared_ptr<BuiltShape>> inUse;  // what its shape and its triggers use
+  std::vector<ColliderRec*> colliders;             // attached, in creation order
+  std::vector<ColliderRec*> solids;                // compound children; null once left
+  std::vector<ColliderRec*> ghosts;                // riding triggers
+  btTransform com = btTransform::getIdentity();    // centre of mass in the transform frame
+  btVector3 inertiaPerKg{0.1f, 0.1f, 0.1f};
+  uint32_t layerBits = 0;
+  bool built = false, inWorld = false, dirtyShape = true;
+  // As built.
+  float mass = 0, drag = -1, angularDrag = -1, maxAngular = 7;
+  bool useGravity = true, kinematic = false;
+  float dampingH = 0;
+  TransformWatch watch;  // its transform and every parent
+  int depth = 0;
+  bool kinMoving = false, writeKinematic = false, moved = false;
+  bool projected = false;      // moved by the joint passes of this solver pass
+  bool chainMoved = false;     // game code wrote its transform or one above it this step
+  btTransform kinFrom, kinTo;  // transform frames
+  Vec3 reportVelocity;
+  std::vector<BodyRec*> joined;
+};
+
+struct BulletWorld::JointRec {
+  Joint* joint = nullptr;
+  uint64_t serial = 0;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyRec* a = nullptr;
+  BodyRec* b = nullptr;
+  bool framed = false;
+  btTransform localA, localB;  // joint frame in each transform frame (B: world when fixed)
+  btVector3 pivotA, pivotB;    // the pivot in each body's frame (B: world when fixed)
+  float limits[3] = {0, 0, 0};
+  ConeTwistJoint* cone = nullptr;  // the joint as one of its kinds
+  HingeJoint* hinge = nullptr;
+  bool useLimits = true;
+  bool warned = false;
+};
+
+class BulletWorld::Filter : public btOverlapFilterCallback {
+ public:
+  explicit Filter(const BulletWorld& w) : world_(w) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    auto* t0 = static_cast<const Tag*>(
+        static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    auto* t1 = static_cast<const Tag*>(
+        static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    return t0 && t1 && world_.ShouldPair(*t0, *t1);
+  }
+
+ private:
+  const BulletWorld& world_;
+};
+
+// ---------------------------------------------------------------- set-up
+
+BulletWorld::BulletWorld(Engine& engine) : engine_(engine) {
+  for (uint32_t& m : layerMask_) m = ~0u;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
+  filter_ = std::make_unique<Filter>(*this);
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  world_->setGravity(ToBt(gravity_));
+  gContactAddedCallback = OnContactAdded;
+  SetSettings(settings_);
+}
+
+BulletWorld::~BulletWorld() {
+  book_.Clear();
+  for (auto& j : joints_) {
+    BreakJoint(*j);
+    j->joint->Backend() = {};
+  }
+  for (auto& c : colliders_) {
+    DropObject(*c);
+    c->collider->Backend() = {};
+  }
+  for (auto& b : bodies_) {
+    RemoveBodyFromWorld(*b);
+    b->rb->Backend().world = nullptr;
+    b->rb->Backend().slot = -1;
+  }
+  for (Ref<Collider>& c : departed_) {
+    if (Collider* live = c.get()) live->Backend() = {};
+  }
+  joints_.clear();
+  colliders_.clear();
+  bodies_.clear();
+  world_.reset();
+}
+
+void BulletWorld::SetGravity(Vec3 gravity) {
+  gravity_ = gravity;
+  world_->setGravity(ToBt(gravity));
+  gravityDirty_ = true;
+}
+
+void BulletWorld::SetLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  uint32_t ma = 1u << a, mb = 1u << b;
+  if (collide) {
+    layerMask_[a] |= mb;
+    layerMask_[b] |= ma;
+  } else {
+    layerMask_[a] &= ~mb;
+    layerMask_[b] &= ~ma;
+  }
+  refilterAll_ = true;
+}
+
+bool BulletWorld::LayersCollide(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return (layerMask_[a] >> b) & 1u;
+}
+
+void BulletWorld::ResetLayerCollisions() {
+  for (uint32_t& m : layerMask_) m = ~0u;
+  refilterAll_ = true;
+}
+
+void BulletWorld::SetSettings(const PhysicsSettings& s) {
+  settings_ = s;
+  settings_.substeps = std::clamp(s.substeps, 1, 16);
+  settings_.solverIterations = std::clamp(s.solverIterations, 1, 500);
+  btContactSolverInfo& info = world_->getSolverInfo();
+  info.m_numIterations = settings_.solverIterations;
+  settingsDirty_ = true;
+}
+
+// ---------------------------------------------------------------- registration
+
+BulletWorld::BodyRec* BulletWorld::BodyOf(const Rigidbody* rb) const {
+  if (!rb || rb->Backend().world != this || rb->Backend().slot < 0) return nullptr;
+  return Find(bodies_, rb->Backend().serial);
+}
+
+btRigidBody* BulletWorld::NativeBody(const Rigidbody& rb) const {
+  BodyRec* r = BodyOf(&rb);
+  return r ? r->body.get() : nullptr;
+}
+
+void BulletWorld::Add(Rigidbody& rb) {
+  Rigidbody::Sim& sim = rb.Backend();
+  if (sim.world == this && sim.slot >= 0) return;
+  auto r = std::make_unique<BodyRec>();
+  r->rb = &rb;
+  r->serial = nextSerial_++;
+  r->tag.body = r.get();
+  sim.world = this;
+  sim.serial = r->serial;
+  sim.slot = 0;
+  sim.sleeping = false;
+  bodies_.push_back(std::move(r));
+  attachDirty_ = true;
+  orderDirty_ = true;
+}
+
+void BulletWorld::Remove(Rigidbody& rb) {
+  BodyRec* r = BodyOf(&rb);
+  if (!r) return;
+  for (auto& j : joints_) {
+    if (j->a == r || j->b == r) BreakJoint(*j);
+  }
+  for (ColliderRec* c : r->colliders) {
+    DropObject(*c);
+    c->body = nullptr;
+    c->tag.body = nullptr;
+    c->attachDirty = true;
+  }
+  if (r->body) WakeAround(*r->body);
+  RemoveBodyFromWorld(*r);
+  Rigidbody::Sim& sim = rb.Backend();
+  sim = Rigidbody::Sim{};
+  Erase(bodies_, r->serial);
+  attachDirty_ = true;
+  orderDirty_ = true;
+}
+
+void BulletWorld::Add(Collider& c) {
+  Collider::Sim& sim = c.Backend();
+  if (sim.world == this && sim.slot >= 0) return;
+  auto r = std::make_unique<ColliderRec>();
+  r->collider = &c;
+  r->serial = nextSerial_++;
+  r->tag.collider = r.get();
+  sim.world = this;
+  sim.serial = r->serial;
+  sim.slot = 0;
+  colliders_.push_back(std::move(r));
+}
+
+void BulletWorld::Remove(Collider& c) {
+  Collider::Sim& sim = c.Backend();
+  if (sim.world != this || sim.slot < 0) return;
+  ColliderRec* found = Find(colliders_, sim.serial);
+  sim.slot = -1;
+  if (!found) return;
+  ColliderRec& r = *found;
+  book_.Leave(r.serial);
+  if (r.object) WakeAround(*r.object);
+  DropObject(r);
+  if (BodyRec* b = r.body) {
+    // The body's shape may still point at this collider's: it is dropped at the rebuild.
+    b->colliders.erase(std::remove(b->colliders.begin(), b->colliders.end(), &r),
+                       b->colliders.end());
+    std::replace(b->solids.begin(), b->solids.end(), &r, static_cast<ColliderRec*>(nullptr));
+    b->ghosts.erase(std::remove(b->ghosts.begin(), b->ghosts.end(), &r), b->ghosts.end());
+    b->dirtyShape = true;
+    if (b->body) b->body->activate(true);
+  }
+  Erase(colliders_, r.serial);
+  departed_.emplace_back(&c);
+}
+
+void BulletWorld::Forget(Collider& c) {
+  book_.Freed();
+  book_.DeliverOwed();
+  departed_.erase(std::remove_if(departed_.begin(), departed_.end(),
+                                 [&](const Ref<Collider>& d) { return !d || d.get() == &c; }),
+                  departed_.end());
+  if (c.Backend().slot < 0) c.Backend().world = nullptr;
+}
+
+void BulletWorld::Add(Joint& j) {
+  Joint::Sim& sim = j.Backend();
+  if (sim.world == this && sim.slot >= 0) return;
+  auto r = std::make_unique<JointRec>();
+  r->joint = &j;
+  r->serial = nextSerial_++;
+  sim.world = this;
+  sim.serial = r->serial;
+  sim.slot = 0;
+  joints_.push_back(std::move(r));
+}
+
+void BulletWorld::Remove(Joint& j) {
+  Joint::Sim& sim = j.Backend();
+  if (sim.world != this || sim.slot < 0) return;
+  JointRec* found = Find(joints_, sim.serial);
+  sim = Joint::Sim{};
+  if (!found) return;
+  JointRec& r = *found;
+  BodyRec* a = r.a;
+  BodyRec* b = r.b;
+  BreakJoint(r);
+  Erase(joints_, r.serial);
+  // The two may touch now: fresh broadphase entries let the filter see them again.
+  if (a && a->inWorld) ReAdd(*a);
+  if (b && b->inWorld) ReAdd(*b);
+}
+
+// ---------------------------------------------------------------- filtering
+
+bool BulletWorld::ShouldPair(const Tag& t0, const Tag& t1) const {
+  // Bullet asks for every overlapping pair that moves, every step: cheapest tests first.
+  const BodyRec* b0 = t0.body;
+  const BodyRec* b1 = t1.body;
+  if (b0 == b1) return false;  // parts of one body, or static against static
+  uint32_t bits0 = t0.collider ? 1u << t0.collider->layer : b0->layerBits;
+  uint32_t bits1 = t1.collider ? 1u << t1.collider->layer : b1->layerBits;
+  bool meet = false;
+  for (uint32_t rest = bits0; rest && !meet; rest &= rest - 1) {
+    meet = (layerMask_[std::countr_zero(rest)] & bits1) != 0;
+  }
+  if (!meet) return false;
+  bool trigger0 = t0.collider && t0.collider->trigger;
+  bool trigger1 = t1.collider && t1.collider->trigger;
+  if (!trigger0 && !trigger1) {
+    // Solid pairs need something that moves by itself.
+    bool dynamic0 = b0 && !b0->kinematic;
+    bool dynamic1 = b1 && !b1->kinematic;
+    if (!dynamic0 && !dynamic1) return false;
+  }
+  if (b0 && b1 && !b0->joined.empty() &&
+      std::find(b0->joined.begin(), b0->joined.end(), b1) != b0->joined.end())
+    return false;
+  return true;
+}
+
+// ---------------------------------------------------------------- the step
+
+void BulletWorld::Step(float dt) {
+  if (!(dt > 0) || !std::isfinite(dt)) return;
+  Sync(dt);
+  Simulate(dt);
+  WriteBack();
+  book_.DeliverOwed();
+  CollectHits();
+  book_.Report(hits_);
+}
+
+void BulletWorld::Sync(float dt) {
+  float h = dt / settings_.substeps;
+  if (refilterAll_) {
+    refilterAll_ = false;
+    for (auto& b : bodies_) {
+      if (b->inWorld) ReAdd(*b);
+    }
+    for (auto& c : colliders_) {
+      if (c->object && c->objectInWorld && !c->body) {
+        world_->removeCollisionObject(c->object.get());
+        world_->addCollisionObject(c->object.get());
+      }
+    }
+  }
+  for (auto& b : bodies_) SyncBodyPose(*b);
+  if (attachDirty_) {
+    attachDirty_ = false;
+    for (auto& c : colliders_) c->attachDirty = true;
+  }
+  for (auto& c : colliders_) SyncCollider(*c);
+  for (auto& b : bodies_) {
+    if (!b->built || b->dirtyShape) Rebuild(*b);
+    ApplyParams(*b, h);
+  }
+  gravityDirty_ = false;
+  if (settingsDirty_) UpdateJointParams();
+  settingsDirty_ = false;
+  for (auto& j : joints_) {
+    if (!j->constraint) FormJoint(*j);
+    if (j->constraint) ApplyJointLimits(*j);
+  }
+  for (auto& b : bodies_) ApplyPushes(*b, dt);
+}
+
+void BulletWorld::SyncBodyPose(BodyRec& r) {
+  r.moved = false;
+  r.chainMoved = false;
+  if (!r.built) return;
+  const Transform& t = r.rb->transform();
+  if (!r.watch.Changed(t, nullptr)) return;
+  r.chainMoved = true;
+  // Game code wrote the transform (or one above it): the body goes where it says.
+  btTransform target = FrameOf(t);
+  btTransform current = r.body->getWorldTransform() * r.com.inverse();
+  if (r.kinematic && current.getOrigin().distance(target.getOrigin()) <= kTeleportDistance) {
+    r.kinFrom = current;
+    r.kinTo = target;
+    r.kinMoving = true;
+  } else {
+    r.body->setWorldTransform(target * r.com);
+    r.body->setInterpolationWorldTransform(target * r.com);
+    r.body->updateInertiaTensor();
+    r.kinMoving = false;
+    if (!r.kinematic) r.body->activate(true);
+    r.moved = true;
+  }
+  r.watch.Capture(t, nullptr);
+  r.depth = r.watch.Depth();
+  orderDirty_ = true;
+}
+
+BulletWorld::BodyRec* BulletWorld::FindBody(const ColliderRec& r) const {
+  for (GameObject* o = &r.collider->gameObject(); o; o = o->Parent()) {
+    for (auto& c : o->Components()) {
+      auto* rb = dynamic_cast<Rigidbody*>(c.get());
+      if (BodyRec* b = BodyOf(rb)) return b;
+    }
+  }
+  return nullptr;
+}
+
+void BulletWorld::Attach(ColliderRec& r, BodyRec* body) {
+  if (BodyRec* old = r.body) {
+    old->colliders.erase(std::remove(old->colliders.begin(), old->colliders.end(), &r),
+                         old->colliders.end());
+    std::replace(old->solids.begin(), old->solids.end(), &r, static_cast<ColliderRec*>(nullptr));
+    old->ghosts.erase(std::remove(old->ghosts.begin(), old->ghosts.end(), &r), old->ghosts.end());
+    old->dirtyShape = true;
+  }
+  DropObject(r);
+  r.body = body;
+  r.tag.body = body;
+  if (body) {
+    auto at =
+        std::lower_bound(body->colliders.begin(), body->colliders.end(), &r,
+                         [](ColliderRec* a, ColliderRec* b) { return a->serial < b->serial; });
+    body->colliders.insert(at, &r);
+    body->dirtyShape = true;
+  }
+}
+
+void BulletWorld::DropObject(ColliderRec& r) {
+  if (!r.object) return;
+  if (r.objectInWorld) world_->removeCollisionObject(r.object.get());
+  r.objectInWorld = false;
+  r.object.reset();
+}
+
+void BulletWorld::SyncCollider(ColliderRec& r) {
+  Collider& c = *r.collider;
+  const Transform& t = c.transform();
+  const Transform* stop = r.body ? &r.body->rb->transform() : nullptr;
+  bool moved = r.watch.Changed(t, stop);
+  bool recapture = moved || !r.built;
+  if (r.attachDirty || moved) {
+    BodyRec* b = FindBody(r);
+    if (b != r.body || !r.built) {
+      Attach(r, b);
+      recapture = true;
+    }
+    r.attachDirty = false;
+    stop = r.body ? &r.body->rb->transform() : nullptr;
+  }
+  ColliderShape desc = c.Shape();
+  // Scale only changes with a write somewhere above, which the watches see.
+  bool rescan = !r.built || moved || (r.body ? r.body->chainMoved : false);
+  Vec3 scale = rescan ? t.LossyScale() : r.scale;
+  int layer = c.gameObject().Layer();
+  bool reshaped = !r.built || !(desc == r.desc) || !(scale == r.scale);
+  bool refilter = r.built && (c.isTrigger != r.trigger || layer != r.layer);
+  bool placed = !r.built || moved || !(c.center == r.center);
+  bool material = !r.built || c.friction != r.friction || c.bounciness != r.bounciness;
+  // The old shape lives until Bullet objects no longer point at it: a static one is re-shaped
+  // below, a body's keeps its old shapes until it is rebuilt.
+  std::shared_ptr<BuiltShape> old = r.shape;
+  if (reshaped) {
+    r.shape = BuildShape(
+        desc, scale,
+        r.body && !r.body->rb->isKinematic && desc.kind == ColliderShape::Kind::TriangleMesh);
+    if (r.shape && r.shape->droppedTriangles > 0)
+      engine_.Log("physics: " + c.gameObject().Path() + ": mesh triangles with bad indices " +
+                  "were left out");
+    r.desc = desc;
+    r.scale = scale;
+  }
+  r.center = c.center;
+  r.trigger = c.isTrigger;
+  r.layer = layer;
+  r.friction = c.friction;
+  r.bounciness = c.bounciness;
+  bool first = !r.built;
+  r.built = true;
+  if (reshaped || refilter || placed || material || first) {
+    if (r.body) {
+      r.body->dirtyShape = true;
+    } else {
+      SyncStatic(r, reshaped || first, placed, refilter);
+    }
+  }
+  if (recapture) r.watch.Capture(t, stop);
+}
+
+void BulletWorld::SyncStatic(ColliderRec& r, bool reshaped, bool moved, bool refilter) {
+  const Transform& t = r.collider->transform();
+  btTransform pose(ToBt(t.Rotation()), ToBt(t.TransformPoint(r.center)));
+  if (!r.shape) {
+    DropObject(r);
+    return;
+  }
+  bool fresh = !r.object;
+  if (fresh) {
+    r.object = std::make_unique<btCollisionObject>();
+    r.object->setUserPointer(&r.tag);
+  }
+  if (r.objectInWorld && !fresh && (moved || reshaped)) WakeAround(*r.object);
+  if (r.objectInWorld && (reshaped || refilter)) {
+    world_->removeCollisionObject(r.object.get());
+    r.objectInWorld = false;
+  }
+  int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  r.object->setCollisionFlags(flags);
+  r.object->setCollisionShape(r.shape->shape.get());
+  r.object->setWorldTransform(pose);
+  r.object->setInterpolationWorldTransform(pose);
+  r.object->setFriction(r.friction);
+  r.object->setRestitution(r.bounciness);
+  // Solid statics sleep like Bullet's own; triggers stay awake to see sleeping bodies.
+  r.object->forceActivationState(r.trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
+  if (!r.objectInWorld) {
+    world_->addCollisionObject(r.object.get());
+    r.objectInWorld = true;
+  } else {
+    world_->updateSingleAabb(r.object.get());
+  }
+  if (moved || reshaped) WakeAround(*r.object);
+}
+
+void BulletWorld::Rebuild(BodyRec& r) {
+  Rigidbody& rb = *r.rb;
+  const Transform& t = rb.transform();
+  // Where the transform frame is now: Bullet's pose when there is one (exact), else the
+  // transform's.
+  btTransform frame = r.built ? r.body->getWorldTransform() * r.com.inverse() : FrameOf(t);
+  btTransform inverseT = FrameOf(t).inverse();
+
+  std::vector<ColliderRec*> shaped;
+  for (ColliderRec* c : r.colliders) {
+    const Transform& ct = c->collider->transform();
+    c->local = inverseT * btTransform(ToBt(ct.Rotation()), ToBt(ct.TransformPoint(c->center)));
+    if (c->shape) shaped.push_back(c);
+  }
+
+  // Mass properties from every collider, triggers too, so that a limb turned into a trigger
+  // for a moment swings the same way.
+  float mass = std::isfinite(rb.mass) ? std::max(rb.mass, 1e-4f) : 1.0f;
+  btTransform com = btTransform::getIdentity();
+  btVector3 inertia(0.1f, 0.1f, 0.1f);
+  if (shaped.size() == 1) {
+    com = shaped[0]->local;
+    shaped[0]->shape->shape->calculateLocalInertia(1.0f, inertia);
+  } else if (shaped.size() > 1) {
+    btCompoundShape all(false, static_cast<int>(shaped.size()));
+    std::vector<btScalar> masses;
+    float volume = 0;
+    for (ColliderRec* c : shaped) volume += c->shape->volume;
+    for (ColliderRec* c : shaped) {
+      all.addChildShape(c->local, c->shape->shape.get());
+      masses.push_back(volume > 0 ? c->shape->volume / volume : 1.0f / shaped.size());
+    }
+    all.calculatePrincipalAxisTransform(masses.data(), com, inertia);
+  }
+  if (!Finite(inertia) || inertia.x() <= 0 || inertia.y() <= 0 || inertia.z() <= 0)
+    inertia = btVector3(0.1f, 0.1f, 0.1f);
+  r.inertiaPerKg = inertia;
+
+  // The solid shape.
+  std::vector<ColliderRec*> solids;
+  std::vector<ColliderRec*> ghosts;
+  for (ColliderRec* c : shaped) (c->trigger ? ghosts : solids).push_back(c);
+  std::vector<std::shared_ptr<BuiltShape>> inUse;
+  btCollisionShape* shape = nullptr;
+  std::unique_ptr<btCompoundShape> compound;
+  if (solids.size() == 1 && shaped.size() == 1) {
+    shape = solids[0]->shape->shape.get();
+  } else if (solids.empty()) {
+    // An empty compound has no finite bounds and Bullet would drop the body.
+    shape = &noShape_;
+  } else {
+    compound = std::make_unique<btCompoundShape>(true, static_cast<int>(solids.size()));
+    for (ColliderRec* c : solids)
+      compound->addChildShape(com.inverse() * c->local, c->shape->shape.get());
+    shape = compound.get();
+  }
+  for (ColliderRec* c : shaped) inUse.push_back(c->shape);
+  uint32_t bits = 0;
+  for (ColliderRec* c : solids) bits |= 1u << c->layer;
+
+  if (r.inWorld) RemoveBodyFromWorld(r);
+  if (!r.body) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia * mass);
+    r.body = std::make_unique<btRigidBody>(info);
+    r.body->setUserPointer(&r.tag);
+    r.body->setFlags(r.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    r.body->setLinearVelocity(ToBt(rb.Backend().velocity));
+    r.body->setAngularVelocity(ToBt(rb.Backend().angularVelocity));
+    r.kinematic = false;
+    r.mass = mass;
+    r.useGravity = rb.useGravity;
+    r.body->setGravity(rb.useGravity ? ToBt(gravity_) : btVector3(0, 0, 0));
+    r.body->setSleepingThresholds(settings_.sleepLinear, settings_.sleepAngular);
+  } else {
+    r.body->setCollisionShape(shape);
+  }
+  r.compound = std::move(compound);
+  r.inUse = std::move(inUse);
+  r.solids = std::move(solids);
+  r.ghosts = std::move(ghosts);
+  r.layerBits = bits;
+  r.com = com;
+  rb.Backend().centerOfMass = FromBt(com.getOrigin());
+
+  btTransform world = frame * com;
+  r.body->setWorldTransform(world);
+  r.body->setInterpolationWorldTransform(world);
+  if (r.kinematic) {
+    r.body->setMassProps(0, btVector3(0, 0, 0));
+  } else {
+    r.body->setMassProps(mass, inertia * mass);
+    r.mass = mass;
+  }
+  r.body->updateInertiaTensor();
+  r.body->setFriction(r.solids.empty() ? 0.6f : r.solids[0]->friction);
+  r.body->setRestitution(r.solids.empty() ? 0.0f : r.solids[0]->bounciness);
+  r.body->setCollisionFlags(r.body->getCollisionFlags() |
+                            btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  // Sweeps fast bodies so that a hard push does not carry them through a wall.
+  btVector3 lo, hi;
+  shape->getAabb(btTransform::getIdentity(), lo, hi);
+  btVector3 ext = (hi - lo) * 0.5f;
+  float smallest = r.solids.empty() ? 0 : std::max(0.0f, ext[ext.minAxis()]);
+  r.body->setCcdMotionThreshold(smallest > 0 ? smallest * 0.5f : 0);
+  r.body->setCcdSweptSphereRadius(smallest * 0.8f);
+
+  for (ColliderRec* c : r.ghosts) {
+    if (!c->object) {
+      c->object = std::make_unique<btCollisionObject>();
+      c->object->setUserPointer(&c->tag);
+    }
+    c->object->setCollisionShape(c->shape->shape.get());
+    c->object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    c->object->forceActivationState(DISABLE_DEACTIVATION);
+  }
+  for (ColliderRec* c : r.colliders) {
+    if (c->trigger || !c->shape) continue;
+    DropObject(*c);
+  }
+  bool wasBuilt = r.built;
+  r.built = true;
+  r.dirtyShape = false;
+  if (!wasBuilt) {
+    r.watch.Capture(t, nullptr);
+    r.depth = r.watch.Depth();
+  }
+  orderDirty_ = true;
+  AddBodyToWorld(r);
+  r.body->activate(true);
+  for (auto& j : joints_) {
+    if (j->a == &r || j->b == &r) BreakJoint(*j);
+  }
+}
+
+void BulletWorld::AddBodyToWorld(BodyRec& r) {
+  if (r.inWorld) return;
+  world_->addRigidBody(r.body.get());
+  r.inWorld = true;
+  PlaceGhosts(r);
+  for (ColliderRec* c : r.ghosts) {
+    if (!c->objectInWorld) {
+      world_->addCollisionObject(c->object.get());
+      c->objectInWorld = true;
+    }
+  }
+}
+
+void BulletWorld::RemoveBodyFromWorld(BodyRec& r) {
+  for (ColliderRec* c : r.ghosts) {
+    if (c->object && c->objectInWorld) {
+      world_->removeCollisionObject(c->object.get());
+      c->objectInWorld = false;
+    }
+  }
+  if (r.body && r.inWorld) world_->removeRigidBody(r.body.get());
+  r.inWorld = false;
+}
+
+void BulletWorld::ReAdd(BodyRec& r) {
+  RemoveBodyFromWorld(r);
+  AddBodyToWorld(r);
+}
+
+void BulletWorld::PlaceGhosts(BodyRec& r) {
+  if (r.ghosts.empty()) return;
+  btTransform frame = r.body->getWorldTransform() * r.com.inverse();
+  for (ColliderRec* c : r.ghosts) {
+    c->object->setWorldTransform(frame * c->local);
+    c->object->setInterpolationWorldTransform(frame * c->local);
+  }
+}
+
+void BulletWorld::WakeAround(const btCollisionObject& object) {
+  struct Wake : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* p) override {
+      auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+      if (btRigidBody* b = btRigidBody::upcast(o); b && !b->isStaticOrKinematicObject())
+        b->activate(true);
+      return true;
+    }
+  } wake;
+  if (!object.getCollisionShape()) return;
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  btVector3 pad(0.05f, 0.05f, 0.05f);
+  broadphase_->aabbTest(lo - pad, hi + pad, wake);
+}
+
+void BulletWorld::SetKinematic(BodyRec& r, bool kinematic) {
+  RemoveBodyFromWorld(r);
+  btRigidBody& b = *r.body;
+  int flags = b.getCollisionFlags();
+  b.setLinearVelocity(btVector3(0, 0, 0));
+  b.setAngularVelocity(btVector3(0, 0, 0));
+  if (kinematic) {
+    b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.setMassProps(0, btVector3(0, 0, 0));
+    b.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    b.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.setMassProps(r.mass, r.inertiaPerKg * r.mass);
+    b.forceActivationState(ACTIVE_TAG);
+    b.setDeactivationTime(0);
+  }
+  b.updateInertiaTensor();
+  r.kinematic = kinematic;
+  r.kinMoving = false;
+  r.rb->Backend().velocity = {};
+  r.rb->Backend().angularVelocity = {};
+  AddBodyToWorld(r);
+}
+
+void BulletWorld::ApplyParams(BodyRec& r, float h) {
+  Rigidbody& rb = *r.rb;
+  btRigidBody& b = *r.body;
+  float mass = std::isfinite(rb.mass) ? std::max(rb.mass, 1e-4f) : 1.0f;
+  if (mass != r.mass) {
+    r.mass = mass;
+    if (!r.kinematic) {
+      b.setMassProps(mass, r.inertiaPerKg * mass);
+      b.updateInertiaTensor();
+    }
+    gravityDirty_ = true;
+  }
+  if (rb.isKinematic != r.kinematic) {
+    SetKinematic(r, rb.isKinematic);
+    for (auto& j : joints_) {
+      if (j->constraint && (j->a == &r || j->b == &r)) ApplyJointLimits(*j);
+    }
+  }
+  if (gravityDirty_ || rb.useGravity != r.useGravity || mass != r.mass) {
+    r.useGravity = rb.useGravity;
+    b.setGravity(rb.useGravity ? ToBt(gravity_) : btVector3(0, 0, 0));
+  }
+  if (rb.drag != r.drag || rb.angularDrag != r.angularDrag || h != r.dampingH) {
+    r.drag = rb.drag;
+    r.angularDrag = rb.angularDrag;
+    r.dampingH = h;
+    // Drag takes drag·h of the speed per pass; Bullet damps by (1 - d)^h: match the two.
+    auto damping = [h](float drag) {
+      if (!std::isfinite(drag) || drag <= 0) return 0.0f;
+      float keep = std::max(0.0f, 1.0f - drag * h);
+      return 1.0f - std::pow(keep, 1.0f / h);
+    };
+    b.setDamping(damping(rb.drag), damping(rb.angularDrag));
+  }
+  if (settingsDirty_) b.setSleepingThresholds(settings_.sleepLinear, settings_.sleepAngular);
+  r.maxAngular =
+      std::isfinite(rb.maxAngularVelocity) ? std::max(0.0f, rb.maxAngularVelocity) : 7.0f;
+}
+
+void BulletWorld::ApplyPushes(BodyRec& r, float dt) {
+  Rigidbody::Sim& s = r.rb->Backend();
+  btRigidBody& b = *r.body;
+  bool touched =
+      s.pushed || s.velocityWritten || s.angularWritten || s.movePositionSet || s.moveRotationSet;
+  if (s.movePositionSet || s.moveRotationSet) {
+    btTransform frame = b.getWorldTransform() * r.com.inverse();
+    btTransform target = frame;
+    if (s.movePositionSet) target.setOrigin(ToBt(s.movePosition));
+    if (s.moveRotationSet) target.setRotation(ToBt(s.moveRotation));
+    if (r.kinematic) {
+      r.kinFrom = frame;
+      r.kinTo = target;
+      r.kinMoving = true;
+      r.writeKinematic = true;
+    } else {
+      b.setWorldTransform(target * r.com);
+      b.setInterpolationWorldTransform(target * r.com);
+      b.updateInertiaTensor();
+      r.moved = true;
+    }
+  }
+  if (!r.kinematic) {
+    if (s.velocityWritten) b.setLinearVelocity(ToBt(s.velocity));
+    if (s.angularWritten) b.setAngularVelocity(ToBt(s.angularVelocity));
+    if (s.pushed) {
+      using M = ForceMode;
+      auto at = [&](int kind, M m) { return ToBt(s.push[kind][static_cast<int>(m)]); };
+      btVector3 dv = (at(0, M::Impulse) + at(0, M::Force) * dt) * b.getInvMass() +
+                     at(0, M::VelocityChange) + at(0, M::Acceleration) * dt;
+      btVector3 dw = b.getInvInertiaTensorWorld() * (at(1, M::Impulse) + at(1, M::Force) * dt) +
+                     at(1, M::VelocityChange) + at(1, M::Acceleration) * dt;
+      if (Finite(dv) && Finite(dw)) {
+        b.setLinearVelocity(b.getLinearVelocity() + dv);
+        b.setAngularVelocity(b.getAngularVelocity() + dw);
+      }
+    }
+    if (touched || s.wake) {
+      b.activate(true);
+    } else if (s.sleepRequest) {
+      b.setLinearVelocity(btVector3(0, 0, 0));
+      b.setAngularVelocity(btVector3(0, 0, 0));
+      b.setActivationState(ISLAND_SLEEPING);
+    }
+  }
+  for (auto& k : s.push) {
+    for (Vec3& v : k) v = {};
+  }
+  s.pushed = s.velocityWritten = s.angularWritten = false;
+  s.movePositionSet = s.moveRotationSet = false;
+  s.wake = s.sleepRequest = false;
+  r.reportVelocity = FromBt(b.getLinearVelocity());
+}
+
+void BulletWorld::Simulate(float dt) {
+  int n = settings_.substeps;
+  float h = dt / n;
+  auto clamp = [](BodyRec& r) {
+    btRigidBody& b = *r.body;
+    btScalar w = b.getAngularVelocity().length();
+    if (w > r.maxAngular) b.setAngularVelocity(b.getAngularVelocity() * (r.maxAngular / w));
+  };
+  for (int k = 1; k <= n; ++k) {
+    for (auto& r : bodies_) {
+      if (r->kinematic) {
+        if (r->kinMoving)
+          r->body->setWorldTransform(Blend(r->kinFrom, r->kinTo, float(k) / n) * r->com);
+      } else if (r->body->isActive()) {
+        // The limit is set before each pass, so the joints still hold the limbs together.
+        clamp(*r);
+      }
+      PlaceGhosts(*r);
+    }
+    world_->stepSimulation(h, 0, h);
+    ProjectJoints();
+  }
+  for (auto& r : bodies_) {
+    if (!r->kinematic && r->joined.empty()) clamp(*r);
+    if (r->kinematic) r->reportVelocity = FromBt(r->body->getLinearVelocity());
+  }
+}
+
+void BulletWorld::WriteBack() {
+  if (orderDirty_) {
+    writeOrder_.clear();
+    for (auto& b : bodies_) writeOrder_.push_back(b.get());
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                     [](const BodyRec* a, const BodyRec* b) { return a->depth < b->depth; });
+    orderDirty_ = false;
+  }
+  for (BodyRec* r : writeOrder_) {
+    Rigidbody& rb = *r->rb;
+    Rigidbody::Sim& s = rb.Backend();
+    btRigidBody& b = *r->body;
+    s.velocity = FromBt(b.getLinearVelocity());
+    s.angularVelocity = FromBt(b.getAngularVelocity());
+    s.sleeping = b.getActivationState() == ISLAND_SLEEPING;
+    Transform& t = rb.transform();
+    bool write;
+    btTransform frame;
+    if (r->kinematic) {
+      write = r->writeKinematic;
+      frame = r->kinTo;
+      r->writeKinematic = false;
+      r->kinMoving = false;
+    } else {
+      // Parents are written first; a child whose parent moved is put back where it is.
+      write = b.isActive() || r->moved || r->watch.Changed(t, nullptr);
+      frame = b.getWorldTransform() * r->com.inverse();
+    }
+    if (!write) continue;
+    t.SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
+    r->watch.Capture(t, nullptr);
+  }
+}
+
+BulletWorld::ColliderRec* BulletWorld::Resolve(const Tag& tag, int index) const {
+  if (tag.collider) return tag.collider;
+  const BodyRec* b = tag.body;
+  if (!b) return nullptr;
+  if (b->solids.size() == 1) return b->solids[0];
+  if (index >= 0 && index < static_cast<int>(b->solids.size())) return b->solids[index];
+  return nullptr;
+}
+
+void BulletWorld::CollectHits() {
+  hits_.clear();
+  int count = dispatcher_->getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    int points = m->getNumContacts();
+    if (points == 0) continue;
+    auto* t0 = static_cast<const Tag*>(m->getBody0()->getUserPointer());
+    auto* t1 = static_cast<const Tag*>(m->getBody1()->getUserPointer());
+    if (!t0 || !t1) continue;
+    // Bodies asleep neither stay nor leave: their pairs are only held.
+    bool awake =
+        (t0->body && t0->body->body->isActive()) || (t1->body && t1->body->body->isActive());
+    for (int k = 0; k < points; ++k) {
+      const btManifoldPoint& cp = m->getContactPoint(k);
+      ColliderRec* c0 = Resolve(*t0, cp.m_index0);
+      ColliderRec* c1 = Resolve(*t1, cp.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      bool trigger = c0->trigger || c1->trigger;
+      float d = cp.getDistance();
+      if (awake && (trigger ? d > 0 : d > kContactSlop)) continue;
+      bool swap = c1->serial < c0->serial;
+      ColliderRec* lo = swap ? c1 : c0;
+      ColliderRec* hi = swap ? c0 : c1;
+      PairKey key{lo->serial, hi->serial, trigger};
+      if (!awake) {
+        if (hits_.empty() || !(hits_.back().key == key)) {
+          hits_.emplace_back();
+          hits_.back().key = key;
+          hits_.back().held = true;
+        }
+        continue;
+      }
+      Hit h;
+      h.key = key;
+      h.lo = lo->collider;
+      h.hi = hi->collider;
+      h.loBody = lo->body ? lo->body->rb : nullptr;
+      h.hiBody = hi->body ? hi->body->rb : nullptr;
+      h.loVelocity = lo->body ? lo->body->reportVelocity : Vec3{};
+      h.hiVelocity = hi->body ? hi->body->reportVelocity : Vec3{};
+      // Bullet's normal points from body 1 to body 0.
+      Vec3 n = FromBt(cp.m_normalWorldOnB);
+      h.point.normal = swap ? -n : n;
+      h.point.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+      h.point.separation = d;
+      hits_.push_back(h);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- joints
+
+void BulletWorld::FormJoint(JointRec& j) {
+  Joint& joint = *j.joint;
+  BodyRec* a = BodyOf(joint.gameObject().GetComponent<Rigidbody>());
+  if (!a || !a->built) {
+    if (!j.warned && !joint.gameObject().GetComponent<Rigidbody>()) {
+      engine_.Log("physics: " + joint.gameObject().Path() + ": a joint needs a Rigidbody");
+      j.warned = true;
+    }
+    return;
+  }
+  Rigidbody* other = joint.connectedBody.get();
+  BodyRec* b = nullptr;
+  if (other) {
+    b = BodyOf(other);
+    if (!b || !b->built) return;
+    if (b == a) {
+      if (!j.warned) engine_.Log("physics: " + joint.gameObject().Path() + ": joint to itself");
+      j.warned = true;
+      return;
+    }
+  }
+  auto* cone = dynamic_cast<ConeTwistJoint*>(&joint);
+  auto* hinge = dynamic_cast<HingeJoint*>(&joint);
+  if (!cone && !hinge) return;
+  j.cone = cone;
+  j.hinge = hinge;
+  if (!j.framed) {
+    const Transform& ta = joint.transform();
+    Vec3 anchor = ta.TransformPoint(joint.anchor);
+    btVector3 axis = ToBt(ta.TransformDirection(joint.axis));
+    axis = axis.length2() > 1e-12f ? axis.normalized() : ToBt(ta.Right());
+    btVector3 x, y, z;
+    if (cone) {
+      // Twist about x; swing1 about z (the swing axis), swing2 about y.
+      btVector3 swing = ToBt(ta.TransformDirection(cone->swingAxis));
+      swing -= axis * axis.dot(swing);
+      z = swing.length2() > 1e-12f ? swing.normalized() : Perpendicular(axis);
+      x = axis;
+      y = z.cross(x);
+    } else {
+      z = axis;  // Bullet hinges turn about z
+      x = Perpendicular(axis);
+      y = z.cross(x);
+    }
+    btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+    btTransform frame(basis, ToBt(anchor));
+    j.localA = FrameOf(ta).inverse() * frame;
+    if (other) {
+      const Transform& tb = other->transform();
+      if (joint.autoConfigureConnectedAnchor)
+        joint.connectedAnchor = tb.InverseTransformPoint(anchor);
+      btTransform frameB(basis, ToBt(tb.TransformPoint(joint.connectedAnchor)));
+      j.localB = FrameOf(tb).inverse() * frameB;
+    } else {
+      if (joint.autoConfigureConnectedAnchor) joint.connectedAnchor = anchor;
+      j.localB = btTransform(basis, ToBt(joint.connectedAnchor));
+    }
+    j.framed = true;
+  }
+  btTransform frameA = a->com.inverse() * j.localA;
+  btTransform frameB = b ? b->com.inverse() * j.localB : j.localB;
+  j.pivotA = frameA.getOrigin();
+  j.pivotB = frameB.getOrigin();
+  btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
+  if (cone) {
+    j.constraint = std::make_unique<btConeTwistConstraint>(*a->body, bodyB, frameA, frameB);
+  } else {
+    j.constraint = std::make_unique<btHingeConstraint>(*a->body, bodyB, frameA, frameB);
+  }
+  j.a = a;
+  j.b = b;
+  j.limits[0] = j.limits[1] = j.limits[2] = -1e9f;
+  ApplyJointLimits(j);
+  btTypedConstraint& c = *j.constraint;
+  if (cone) {
+    for (int axis = 0; axis < 3; ++axis) {
+      c.setParam(BT_CONSTRAINT_ERP, settings_.jointErp, axis);
+      c.setParam(BT_CONSTRAINT_CFM, settings_.jointCfm, axis);
+    }
+  } else {
+    c.setParam(BT_CONSTRAINT_ERP, settings_.jointErp, -1);
+    c.setParam(BT_CONSTRAINT_STOP_ERP, settings_.jointErp, -1);
+    c.setParam(BT_CONSTRAINT_CFM, settings_.jointCfm, -1);
+  }
+  world_->addConstraint(&c, true);
+  if (b) {
+    a->joined.push_back(b);
+    b->joined.push_back(a);
+    // Pairs the two already had are dropped by entering the broadphase afresh.
+    ReAdd(*a);
+    ReAdd(*b);
+  }
+}
+
+void BulletWorld::BreakJoint(JointRec& j) {
+  if (!j.constraint) return;
+  world_->removeConstraint(j.constraint.get());
+  j.constraint.reset();
+  if (j.a && j.b) {
+    auto unlink = [](BodyRec* from, BodyRec* to) {
+      auto it = std::find(from->joined.begin(), from->joined.end(), to);
+      if (it != from->joined.end()) from->joined.erase(it);
+    };
+    unlink(j.a, j.b);
+    unlink(j.b, j.a);
+  }
+  j.a = j.b = nullptr;
+}
+
+void BulletWorld::ApplyJointLimits(JointRec& j) {
+  btTypedConstraint& c = *j.constraint;
+  // Two bodies that cannot move have nothing to solve.
+  bool still = j.a->kinematic && (!j.b || j.b->kinematic);
+  if (c.isEnabled() == still) c.setEnabled(!still);
+  if (ConeTwistJoint* cone = j.cone) {
+    float l[3] = {cone->swing1, cone->swing2, cone->twist};
+    if (l[0] == j.limits[0] && l[1] == j.limits[1] && l[2] == j.limits[2]) return;
+    std::copy(l, l + 3, j.limits);
+    auto span = [](float deg) { return std::clamp(std::abs(deg), 0.0f, 180.0f) * kDeg; };
+    static_cast<btConeTwistConstraint&>(c).setLimit(span(l[0]), span(l[1]), span(l[2]), 1.0f, 0.3f,
+                                                    1.0f);
+  } else if (HingeJoint* hinge = j.hinge) {
+    float l[3] = {hinge->lower, hinge->upper, hinge->useLimits ? 1.0f : 0.0f};
+    if (l[0] == j.limits[0] && l[1] == j.limits[1] && l[2] == j.limits[2]) return;
+    std::copy(l, l + 3, j.limits);
+    auto& h = static_cast<btHingeConstraint&>(c);
+    if (hinge->useLimits) {
+      float lo = std::clamp(std::min(l[0], l[1]), -180.0f, 180.0f) * kDeg;
+      float hi = std::clamp(std::max(l[0], l[1]), -180.0f, 180.0f) * kDeg;
+      h.setLimit(lo, hi, 0.9f, 0.3f, 1.0f);
+    } else {
+      h.setLimit(1, -1);  // lower above upper: free
+    }
+  }
+}
+
+void BulletWorld::ProjectJoints() {
+  // The velocity solver lets a limb that is hit hard pull away from its pivot for a step or
+  // two (the error grows with the square of the turn per pass). These passes put the pivots
+  // back together by moving and turning both bodies, heavier ones less, without touching
+  // their velocities. Gauss-Seidel, alternating the direction so that a correction runs the
+  // length of a limb in one pass.
+  projected_.clear();
+  for (auto& j : joints_) {
+    if (!j->constraint || !j->constraint->isEnabled()) continue;
+    bool movesA = !j->a->kinematic;
+    bool movesB = j->b && !j->b->kinematic;
+    if (movesA || movesB) projected_.push_back(j.get());
+  }
+  if (projected_.empty()) return;
+  static const btMatrix3x3 kZero(0, 0, 0, 0, 0, 0, 0, 0, 0);
+  auto skew = [](const btVector3& r) {
+    return btMatrix3x3(0, -r.z(), r.y(), r.z(), 0, -r.x(), -r.y(), r.x(), 0);
+  };
+  auto turn = [](BodyRec& r, const btVector3& move, const btVector3& angle) {
+    btTransform& t = r.body->getWorldTransform();
+    t.getOrigin() += move;
+    btScalar a = angle.length();
+    if (a > 1e-9f) {
+      t.getBasis() = btMatrix3x3(btQuaternion(angle / a, a)) * t.getBasis();
+      r.body->updateInertiaTensor();
+    }
+    r.projected = true;
+  };
+  const btScalar skip = 0.25f * kProjectionTolerance * kProjectionTolerance;
+  int n = static_cast<int>(projected_.size());
+  for (int pass = 0; pass < settings_.jointProjection; ++pass) {
+    btScalar widest = 0;
+    for (int k = 0; k < n; ++k) {
+      JointRec& j = *projected_[pass % 2 ? n - 1 - k : k];
+      BodyRec& ra = *j.a;
+      BodyRec* rb = j.b;
+      btRigidBody& a = *ra.body;
+      btRigidBody* b = rb ? rb->body.get() : nullptr;
+      btVector3 pa = a.getWorldTransform() * j.pivotA;
+      btVector3 pb = b ? b->getWorldTransform() * j.pivotB : j.pivotB;
+      btVector3 gap = pb - pa;
+      btScalar g2 = gap.length2();
+      widest = std::max(widest, g2);
+      if (g2 < skip) continue;
+      btScalar wa = ra.kinematic ? 0 : a.getInvMass();
+      btScalar wb = rb && !rb->kinematic ? b->getInvMass() : 0;
+      btVector3 la = pa - a.getWorldTransform().getOrigin();
+      btVector3 lb = b ? pb - b->getWorldTransform().getOrigin() : btVector3(0, 0, 0);
+      const btMatrix3x3& ia = wa > 0 ? a.getInvInertiaTensorWorld() : kZero;
+      const btMatrix3x3& ib = wb > 0 ? b->getInvInertiaTensorWorld() : kZero;
+      // How the gap answers a push at the pivot, with the lever arms of this moment.
+      btMatrix3x3 k3(wa + wb, 0, 0, 0, wa + wb, 0, 0, 0, wa + wb);
+      btMatrix3x3 sa = skew(la), sb = skew(lb);
+      btMatrix3x3 ka = sa * ia * sa, kb = sb * ib * sb;
+      for (int r = 0; r < 3; ++r) k3[r] -= ka[r] + kb[r];
+      if (std::abs(k3.determinant()) < 1e-12f) continue;
+      btVector3 p = -(k3.inverse() * gap);
+      if (!Finite(p)) continue;
+      if (wa > 0) turn(ra, -p * wa, ia * la.cross(-p));
+      if (wb > 0) turn(*rb, p * wb, ib * lb.cross(p));
+    }
+    if (widest < kProjectionTolerance * kProjectionTolerance) break;
+  }
+  for (JointRec* j : projected_) {
+    for (BodyRec* r : {j->a, j->b}) {
+      if (!r || !r->projected) continue;
+      r->projected = false;
+      r->body->setCenterOfMassTransform(r->body->getWorldTransform());
+    }
+  }
+}
+
+void BulletWorld::UpdateJointParams() {
+  for (auto& j : joints_) {
+    if (!j->constraint) continue;
+    btTypedConstraint& c = *j->constraint;
+    if (dynamic_cast<btConeTwistConstraint*>(&c)) {
+      for (int axis = 0; axis < 3; ++axis) {
+        c.setParam(BT_CONSTRAINT_ERP, settings_.jointErp, axis);
+        c.setParam(BT_CONSTRAINT_CFM, settings_.jointCfm, axis);
+      }
+    } else {
+      c.setParam(BT_CONSTRAINT_ERP, settings_.jointErp, -1);
+      c.setParam(BT_CONSTRAINT_STOP_ERP, settings_.jointErp, -1);
+      c.setParam(BT_CONSTRAINT_CFM, settings_.jointCfm, -1);
+    }
+  }
+}
+
+}  // namespace wob::bullet

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "backends/bullet/ReportBook.h"
+#include "platform/Object.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace wob {
+class Engine;
+}
+
+namespace wob::bullet {
+
+// PhysicsWorld on Bullet's discrete dynamics world.
+//
+// Each body is one btRigidBody whose shape is its solid colliders (a compound when there is
+// more than one, or when the centre of mass lies off the collider); its trigger colliders are
+// separate contact-free objects that ride along. A collider without a body is a static object
+// of its own. Bullet's frame for a body is its centre of mass; the transform's frame differs
+// by `com`.
+//
+// A step: pick up what game code changed (components in and out, fields, transforms written),
+// apply the gathered pushes, run the solver passes, write the poses back, then report.
+// Everything is visited in creation order, so two runs with the same input agree to the bit.
+class BulletWorld final : public PhysicsWorld {
+ public:
+  explicit BulletWorld(Engine& engine);
+  ~BulletWorld() override;
+
+  void Step(float dt) override;
+  void SetGravity(Vec3 gravity) override;
+  Vec3 Gravity() const override { return gravity_; }
+  void SetLayerCollision(int a, int b, bool collide) override;
+  bool LayersCollide(int a, int b) const override;
+  void ResetLayerCollisions() override;
+  void SetSettings(const PhysicsSettings& settings) override;
+  PhysicsSettings Settings() const override { return settings_; }
+
+  void Add(Rigidbody& body) override;
+  void Remove(Rigidbody& body) override;
+  void Add(Collider& collider) override;
+  void Remove(Collider& collider) override;
+  void Add(Joint& joint) override;
+  void Remove(Joint& joint) override;
+  void Forget(Collider& collider) override;
+
+  // Bullet itself, for tests and measurements.
+  btDiscreteDynamicsWorld& Native() { return *world_; }
+  btRigidBody* NativeBody(const Rigidbody& body) const;
+  size_t ReportedPairs() const { return book_.PairCount(); }
+
+ private:
+  struct Tag;
+  struct BodyRec;
+  struct ColliderRec;
+  struct JointRec;
+  class Filter;
+
+  // --- the step
+  void Sync(float dt);
+  void SyncBodyPose(BodyRec& r);
+  void SyncCollider(ColliderRec& r);
+  void SyncStatic(ColliderRec& r, bool reshaped, bool moved, bool refilter);
+  void Rebuild(BodyRec& r);
+  void ApplyParams(BodyRec& r, float h);
+  void SetKinematic(BodyRec& r, bool kinematic);
+  void ApplyPushes(BodyRec& r, float dt);
+  void Simulate(float dt);
+  void PlaceGhosts(BodyRec& r);
+  void WriteBack();
+  void CollectHits();
+
+  // --- pieces
+  bool ShouldPair(const Tag& a, const Tag& b) const;
+  BodyRec* BodyOf(const Rigidbody* rb) const;
+  BodyRec* FindBody(const ColliderRec& r) const;
+  void Attach(ColliderRec& r, BodyRec* body);
+  void DropObject(ColliderRec& r);
+  void ReAdd(BodyRec& r);
+  void AddBodyToWorld(BodyRec& r);
+  void RemoveBodyFromWorld(BodyRec& r);
+  void WakeAround(const btCollisionObject& object);
+  void FormJoint(JointRec& j);
+  void BreakJoint(JointRec& j);
+  void ApplyJointLimits(JointRec& j);
+  void UpdateJointParams();
+  void ProjectJoints();
+  ColliderRec* Resolve(const Tag& tag, int index) const;
+
+  Engine& engine_;
+  PhysicsSettings settings_;
+  Vec3 gravity_{0, -9.81f, 0};
+  uint32_t layerMask_[32];
+  uint64_t nextSerial_ = 1;
+  bool attachDirty_ = true;
+  bool orderDirty_ = true;
+  bool refilterAll_ = false;
+  bool gravityDirty_ = true;
+  bool settingsDirty_ = true;
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<Filter> filter_;
+  btEmptyShape noShape_;  // bodies whose colliders are all triggers
+
+  // In creation order (serials only grow), which is the order everything is visited in.
+  std::vector<std::unique_ptr<BodyRec>> bodies_;
+  std::vector<std::unique_ptr<ColliderRec>> colliders_;
+  std::vector<std::unique_ptr<JointRec>> joints_;
+  std::vector<BodyRec*> writeOrder_;     // parents before children
+  std::vector<JointRec*> projected_;     // joints the position passes work on
+  std::vector<Ref<Collider>> departed_;  // left, but may still be owed an exit
+  ReportBook book_;
+  std::vector<Hit> hits_;
+};
+
+}  // namespace wob::bullet

@@ -1,0 +1,243 @@
+#include "backends/bullet/ReportBook.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace wob::bullet {
+// Calls f on every active and enabled component of the side's objects. Components added by a
+// hook are reached too. Only a hook can free an object (a scene load), so after a free the
+// objects are looked up again through their refs, and an object gone ends the walk.
+template <class F>
+void ReportBook::ForEachReceiver(const Side& side, F&& f) {
+  uint64_t start = frees_;
+  GameObject* objects[2] = {side.rawObject,
+                            side.rawBodyObject != side.rawObject ? side.rawBodyObject : nullptr};
+  const Ref<GameObject>* refs[2] = {&side.object, &side.bodyObject};
+  for (int k = 0; k < 2; ++k) {
+    GameObject* o = objects[k];
+    if (o && frees_ != start) o = refs[k]->get();
+    for (size_t i = 0; o && i < o->Components().size(); ++i) {
+      Component* c = o->Components()[i].get();
+      if (!c->IsActiveAndEnabled()) continue;
+      if (!f(*c)) return;
+      if (frees_ != start) o = refs[k]->get();
+    }
+  }
+}
+
+ReportBook::Side ReportBook::MakeSide(Collider* c, Rigidbody* body) {
+  Side s;
+  Refresh(s, c, body);
+  return s;
+}
+
+void ReportBook::Refresh(Side& side, Collider* c, Rigidbody* body) {
+  bool newCollider = side.rawCollider != c;
+  if (newCollider) {
+    side.collider = c;
+    side.object = &c->gameObject();
+    side.rawCollider = c;
+    side.rawObject = &c->gameObject();
+  }
+  if (newCollider || side.rawBody != body) {
+    GameObject* bo =
+        body && &body->gameObject() != &c->gameObject() ? &body->gameObject() : nullptr;
+    side.body = body;
+    side.bodyObject = bo;
+    side.rawBody = body;
+    side.rawBodyObject = bo;
+  }
+}
+
+void ReportBook::Report(std::vector<Hit>& hits) {
+  reporting_ = true;
+  // Points of one pair together, in the order they were found. Points come in runs of one
+  // pair (a manifold each), so the runs are sorted rather than the points. The key packs into
+  // one word while serials stay below 2^31, which is always in practice.
+  runs_.clear();
+  bool packs = true;
+  for (uint32_t i = 0; i < hits.size(); ++i) {
+    const PairKey& k = hits[i].key;
+    if (i > 0 && k == hits[i - 1].key) {
+      ++runs_.back().count;
+      continue;
+    }
+    packs = packs && k.hi < (1ull << 31);
+    runs_.push_back({(k.lo << 32) | (k.hi << 1) | (k.trigger ? 1u : 0u), i, 1});
+  }
+  if (packs) {
+    std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) {
+      return a.packed < b.packed || (a.packed == b.packed && a.first < b.first);
+    });
+  } else {
+    std::sort(runs_.begin(), runs_.end(), [&](const Run& a, const Run& b) {
+      const PairKey& ka = hits[a.first].key;
+      const PairKey& kb = hits[b.first].key;
+      return ka < kb || (ka == kb && a.first < b.first);
+    });
+  }
+  order_.clear();
+  for (const Run& r : runs_) {
+    for (uint32_t i = 0; i < r.count; ++i) order_.push_back(r.first + i);
+  }
+
+  // The new list of pairs is merged from the old one and this step's points.
+  events_.clear();
+  exits_.clear();
+  points_.clear();
+  next_.clear();
+  size_t p = 0, h = 0, n = order_.size();
+  while (p < pairs_.size() || h < n) {
+    if (h >= n || (p < pairs_.size() && pairs_[p].first < hits[order_[h]].key)) {
+      Pair& gone = pairs_[p].second;
+      if (gone.announced && !gone.dead) {
+        events_.push_back({Kind::Exit, 0, exits_.size(), 0});
+        exits_.push_back(std::move(gone));
+      }
+      ++p;
+      continue;
+    }
+    const Hit& hit = hits[order_[h]];
+    size_t first = points_.size(), g = h;
+    if (hit.held) {
+      // Asleep: kept as it was, without a stay; a pair cannot begin in its sleep.
+      for (; g < n && hits[order_[g]].key == hit.key; ++g) {
+      }
+      if (p < pairs_.size() && pairs_[p].first == hit.key) {
+        if (!pairs_[p].second.dead) next_.push_back(std::move(pairs_[p]));
+        ++p;
+      }
+      h = g;
+      continue;
+    }
+    for (; g < n && hits[order_[g]].key == hit.key; ++g) points_.push_back(hits[order_[g]].point);
+    if (p < pairs_.size() && pairs_[p].first == hit.key) {
+      Pair& old = pairs_[p].second;
+      if (!old.dead) {
+        Refresh(old.lo, hit.lo, hit.loBody);
+        Refresh(old.hi, hit.hi, hit.hiBody);
+        old.loVelocity = hit.loVelocity;
+        old.hiVelocity = hit.hiVelocity;
+        events_.push_back({old.announced ? Kind::Stay : Kind::Enter, next_.size(), first, g - h});
+        next_.emplace_back(hit.key, std::move(old));
+      }
+      ++p;
+    } else {
+      events_.push_back({Kind::Enter, next_.size(), first, g - h});
+      next_.emplace_back(hit.key, Pair{MakeSide(hit.lo, hit.loBody), MakeSide(hit.hi, hit.hiBody),
+                                       hit.loVelocity, hit.hiVelocity, hit.key.trigger});
+    }
+    h = g;
+  }
+  pairs_.swap(next_);
+
+  // Exits first, so that a pair that changed kind (a trigger turned solid) ends before it
+  // starts again; then enters and stays. Hooks may end pairs (Leave) meanwhile: those are only
+  // marked until the end, so the list does not move under the events. A pair that ends half
+  // way through its enter still reaches the other side, whose exit follows.
+  for (const Event& e : events_) {
+    if (e.kind == Kind::Exit) DeliverExit(exits_[e.first]);
+  }
+  for (const Event& e : events_) {
+    if (e.kind == Kind::Exit) continue;
+    Pair& pair = pairs_[e.pair].second;
+    if (pair.dead) continue;
+    if (e.kind == Kind::Enter) pair.announced = true;
+    const ContactPoint* pts = points_.data() + e.first;
+    Deliver(e.kind, pair.trigger, pair.lo, pair.hi, pair.loVelocity, pair.hiVelocity, pts, e.count,
+            1);
+    Deliver(e.kind, pair.trigger, pair.hi, pair.lo, pair.hiVelocity, pair.loVelocity, pts, e.count,
+            -1);
+  }
+  reporting_ = false;
+  pairs_.erase(
+      std::remove_if(pairs_.begin(), pairs_.end(), [](const auto& kp) { return kp.second.dead; }),
+      pairs_.end());
+  DeliverOwed();
+}
+
+void ReportBook::Leave(uint64_t serial) {
+  for (auto& [key, pair] : pairs_) {
+    if ((key.lo != serial && key.hi != serial) || pair.dead) continue;
+    if (pair.announced) owed_.push_back(pair);
+    pair.dead = true;
+  }
+  if (!reporting_) {
+    pairs_.erase(
+        std::remove_if(pairs_.begin(), pairs_.end(), [](const auto& kp) { return kp.second.dead; }),
+        pairs_.end());
+  }
+}
+
+void ReportBook::DeliverOwed() {
+  while (!owed_.empty()) {
+    Pair pair = std::move(owed_.front());
+    owed_.pop_front();
+    DeliverExit(pair);
+  }
+}
+
+void ReportBook::DeliverExit(const Pair& pair) {
+  Deliver(Kind::Exit, pair.trigger, pair.lo, pair.hi, {}, {}, nullptr, 0, 1);
+  Deliver(Kind::Exit, pair.trigger, pair.hi, pair.lo, {}, {}, nullptr, 0, -1);
+}
+
+void ReportBook::Clear() {
+  pairs_.clear();
+  owed_.clear();
+}
+
+void ReportBook::Deliver(Kind kind, bool trigger, const Side& self, const Side& other,
+                         Vec3 selfVelocity, Vec3 otherVelocity, const ContactPoint* points,
+                         size_t count, float normalSign) {
+  // Each hook gets the other collider while it lives; f returns false once it is gone.
+  uint64_t start = frees_;
+  auto otherCollider = [&] { return frees_ == start ? other.rawCollider : other.collider.get(); };
+  Collider* o = otherCollider();
+  if (!o) return;
+  if (trigger) {
+    ForEachReceiver(self, [&](Component& c) {
+      if (kind == Kind::Enter) {
+        c.OnTriggerEnter(*o);
+      } else if (kind == Kind::Stay) {
+        c.OnTriggerStay(*o);
+      } else {
+        c.OnTriggerExit(*o);
+      }
+      return (o = otherCollider()) != nullptr;
+    });
+    return;
+  }
+  // Exits can arrive from inside another hook (a collider freed by a scene load): they use
+  // their own Contact so that the one being read is left alone.
+  Contact local;
+  Contact& contact = kind == Kind::Exit ? local : contact_;
+  bool filled = false;
+  ForEachReceiver(self, [&](Component& c) {
+    if (!filled) {
+      contact.collider = o;
+      contact.rigidbody = other.rawBody;
+      contact.gameObject = other.rawBody ? &other.rawBody->gameObject() : &o->gameObject();
+      contact.thisCollider = self.rawCollider;
+      contact.relativeVelocity = selfVelocity - otherVelocity;
+      contact.points.assign(points, points + count);
+      if (normalSign < 0) {
+        for (ContactPoint& p : contact.points) p.normal = -p.normal;
+      }
+      filled = true;
+    }
+    if (kind == Kind::Enter) {
+      c.OnContactEnter(contact);
+    } else if (kind == Kind::Stay) {
+      c.OnContactStay(contact);
+    } else {
+      c.OnContactExit(contact);
+    }
+    return (o = otherCollider()) != nullptr;
+  });
+}
+
+}  // namespace wob::bullet

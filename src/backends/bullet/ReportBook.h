@@ -1,0 +1,106 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/physics/Contact.h"
+
+namespace wob {
+class Collider;
+class GameObject;
+class Rigidbody;
+}  // namespace wob
+
+namespace wob::bullet {
+
+// One reported pair: creation serials, the lower first, so reports never follow pointers.
+struct PairKey {
+  uint64_t lo = 0, hi = 0;
+  bool trigger = false;
+  auto operator<=>(const PairKey&) const = default;
+};
+
+// A touching point found after a step; `point.normal` as the lower side sees it.
+struct Hit {
+  PairKey key;
+  Collider* lo = nullptr;
+  Collider* hi = nullptr;
+  Rigidbody* loBody = nullptr;
+  Rigidbody* hiBody = nullptr;
+  Vec3 loVelocity, hiVelocity;
+  ContactPoint point;
+  bool held = false;  // both sides asleep: the pair goes on without a report
+};
+
+// Keeps the pairs that touch from step to step and turns the changes into enter, stay and
+// exit hooks on the components of both sides (the collider's object and its body's object).
+class ReportBook {
+ public:
+  // This step's points in any order: exits, then enters and stays, each in key order; exits
+  // owed by colliders that left during the hooks follow. Deliver what was owed before (DeliverOwed)
+  // first, and collect the hits after that, since those hooks may remove colliders.
+  void Report(std::vector<Hit>& hits);
+  // A collider left the world: its pairs end, and those already announced owe an exit.
+  void Leave(uint64_t colliderSerial);
+  void DeliverOwed();
+  // A collider is being freed (its object, or one above it, may go with it).
+  void Freed() { ++frees_; }
+  void Clear();
+  size_t PairCount() const { return pairs_.size(); }
+
+ private:
+  // The refs tell when something was freed; the plain pointers are what they held, good
+  // while no collider has been freed since they were checked (see Freed).
+  struct Side {
+    Ref<Collider> collider;
+    Ref<GameObject> object;
+    Ref<GameObject> bodyObject;  // only when the body sits on another object
+    Ref<Rigidbody> body;
+    Collider* rawCollider = nullptr;
+    GameObject* rawObject = nullptr;
+    GameObject* rawBodyObject = nullptr;
+    Rigidbody* rawBody = nullptr;
+  };
+  struct Pair {
+    Side lo, hi;
+    Vec3 loVelocity, hiVelocity;
+    bool trigger = false;
+    bool announced = false;
+    bool dead = false;  // left during a report; erased when the report ends
+  };
+  enum class Kind { Enter, Stay, Exit };
+  struct Event {
+    Kind kind;
+    size_t pair = 0;              // enter and stay: index into pairs_
+    size_t first = 0, count = 0;  // points, or the index into exits_
+  };
+
+  static Side MakeSide(Collider* c, Rigidbody* body);
+  static void Refresh(Side& side, Collider* c, Rigidbody* body);
+  template <class F>
+  void ForEachReceiver(const Side& side, F&& f);
+  void DeliverExit(const Pair& pair);
+  void Deliver(Kind kind, bool trigger, const Side& self, const Side& other, Vec3 selfVelocity,
+               Vec3 otherVelocity, const ContactPoint* points, size_t count, float normalSign);
+
+  std::vector<std::pair<PairKey, Pair>> pairs_;  // by key
+  std::vector<std::pair<PairKey, Pair>> next_;
+  struct Run {
+    uint64_t packed;
+    uint32_t first, count;
+  };
+  std::vector<Run> runs_;
+  std::vector<uint32_t> order_;
+  std::deque<Pair> owed_;
+  bool reporting_ = false;
+  uint64_t frees_ = 0;
+  std::vector<Event> events_;
+  std::vector<Pair> exits_;
+  std::vector<ContactPoint> points_;
+  Contact contact_;
+};
+
+}  // namespace wob::bullet

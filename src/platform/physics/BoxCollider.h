@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace wob {
+
+class BoxCollider : public Collider {
+ public:
+  Vec3 size = Vec3::One();
+
+  ColliderShape Shape() const override;
+};
+
+}  // namespace wob

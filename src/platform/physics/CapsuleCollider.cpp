@@ -1,0 +1,24 @@
+#include "platform/physics/CapsuleCollider.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/physics/ColliderFields.h"
+
+namespace wob {
+
+WOB_REGISTER(CapsuleCollider, t) {
+  AddColliderFields(t);
+  t.Field("radius", &CapsuleCollider::radius)
+      .Field("height", &CapsuleCollider::height)
+      .Field("direction", &CapsuleCollider::direction);
+}
+
+ColliderShape CapsuleCollider::Shape() const {
+  ColliderShape s;
+  s.kind = ColliderShape::Kind::Capsule;
+  s.radius = radius;
+  s.height = height;
+  s.direction = direction;
+  return s;
+}
+
+}  // namespace wob

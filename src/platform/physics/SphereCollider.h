@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace wob {
+
+// Scaled by the largest axis of its object's scale.
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+
+  ColliderShape Shape() const override;
+};
+
+}  // namespace wob
