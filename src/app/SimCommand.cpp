@@ -108,7 +108,8 @@ int RunSim(const SimOptions& o) {
     }
     engine.GetTrace().Record("end");
     if (traceOut) traceOut->flush();
-    if (o.autoplay) std::cerr << bot.Summary();
+    // With the trace on standard output the summary keeps out of its way.
+    if (o.autoplay) (traceOut == &std::cout ? std::cerr : std::cout) << "autoplay:\n" << bot.Summary();
   } catch (const std::exception& e) {
     std::cerr << "sim: " << e.what() << '\n';
     return 1;
