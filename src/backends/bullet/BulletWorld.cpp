@@ -149,7 +149,6 @@ struct BulletWorld::JointRec {
   float limits[3] = {0, 0, 0};
   ConeTwistJoint* cone = nullptr;  // the joint as one of its kinds
   HingeJoint* hinge = nullptr;
-  bool useLimits = true;
   bool warned = false;
 };
 
@@ -466,8 +465,10 @@ void BulletWorld::SyncBodyPose(BodyRec& r) {
     r.moved = true;
   }
   r.watch.Capture(t, nullptr);
-  r.depth = r.watch.Depth();
-  orderDirty_ = true;
+  if (r.watch.Depth() != r.depth) {
+    r.depth = r.watch.Depth();  // moved under another parent
+    orderDirty_ = true;
+  }
 }
 
 BulletWorld::BodyRec* BulletWorld::FindBody(const ColliderRec& r) const {

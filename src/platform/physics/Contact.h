@@ -23,7 +23,7 @@ struct Contact {
   GameObject* gameObject = nullptr;  // the other body's object, else the other collider's
   Collider* thisCollider = nullptr;  // which of our colliders touched
   std::vector<ContactPoint> points;  // empty on exit
-  Vec3 relativeVelocity;             // our body's velocity minus the other's, before the step
+  Vec3 relativeVelocity;             // our body's velocity minus the other's, as the step began
 };
 
 }  // namespace wob

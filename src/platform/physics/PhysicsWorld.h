@@ -9,8 +9,8 @@ class Joint;
 class Rigidbody;
 
 // Solver tuning of one world. Joints are held by Bullet's velocity solver and then pulled
-// back together by position passes, which keep a ragdoll of eleven bodies within a fraction of
-// a millimetre under impulses of 100 at one solver pass per 0.02 s step.
+// back together by position passes; with these defaults a ragdoll of eleven bodies hit by
+// impulses of 100 stays within a few millimetres at one solver pass per 0.02 s step.
 struct PhysicsSettings {
   int substeps = 1;            // solver passes per physics step
   int solverIterations = 10;   // constraint iterations per pass

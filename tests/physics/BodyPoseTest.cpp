@@ -1,0 +1,138 @@
+#include "physics/PhysicsTestBase.h"
+
+namespace wob::test {
+namespace {
+
+class BodyPoseTest : public PhysicsTestBase {
+ protected:
+  Rigidbody& Crate(const std::string& name, Vec3 at, GameObject* parent = nullptr) {
+    GameObject& o = Object(name, at, parent);
+    Box(o, {1, 1, 1});
+    return Body(o, 1);
+  }
+};
+
+TEST_F(BodyPoseTest, KinematicSwitchedToDynamicKeepsItsPlaceAndFalls) {
+  Rigidbody& rb = Crate("Crate", {2, 5, 1});
+  rb.isKinematic = true;
+  Steps(20);
+  EXPECT_EQ(rb.Position(), (Vec3{2, 5, 1}));
+  rb.isKinematic = false;
+  Steps(1);
+  EXPECT_NEAR(rb.Position().x, 2, 1e-5f);
+  EXPECT_NEAR(rb.Position().y, 5, 0.01f);
+  EXPECT_NEAR(rb.Position().z, 1, 1e-5f);
+  Steps(25);
+  EXPECT_LT(rb.Position().y, 4);
+  EXPECT_LT(rb.Velocity().y, -4);
+  // And back: it stops where it is.
+  rb.isKinematic = true;
+  Steps(1);
+  float y = rb.Position().y;
+  Steps(10);
+  EXPECT_EQ(rb.Position().y, y);
+  EXPECT_EQ(rb.Velocity(), Vec3::Zero());
+}
+
+TEST_F(BodyPoseTest, KinematicBodiesFollowTheirTransformAndPush) {
+  Ground();
+  GameObject& mover = Object("Mover", {-3, 0.5f, 0});
+  Box(mover, {1, 1, 1});
+  Body(mover, 1).isKinematic = true;
+  Rigidbody& crate = Crate("Crate", {0, 0.5f, 0});
+  Steps(5);
+  for (int i = 0; i < 100; ++i) {
+    mover.transform().SetPosition({-3 + 0.06f * i, 0.5f, 0});  // 3 m/s
+    Steps(1);
+  }
+  EXPECT_NEAR(mover.GetComponent<Rigidbody>()->Velocity().x, 3, 0.01f);
+  EXPECT_NEAR(mover.transform().Position().x, -3 + 0.06f * 99, 1e-4f);
+  // Shoved ahead of the mover.
+  EXPECT_GT(crate.Position().x, mover.transform().Position().x + 0.9f);
+  EXPECT_GT(crate.Position().x, 2);
+}
+
+TEST_F(BodyPoseTest, MovePositionSweepsAKinematicBody) {
+  GameObject& o = Object("Door", {0, 1, 0});
+  Box(o, {1, 1, 1});
+  Rigidbody& rb = Body(o, 1);
+  rb.isKinematic = true;
+  Steps(1);
+  rb.MovePosition({1, 1, 0});
+  rb.MoveRotation(Quat::Euler(0, 90, 0));
+  Steps(1);
+  EXPECT_NEAR(o.transform().Position().x, 1, 1e-5f);
+  EXPECT_NEAR(Quat::Angle(o.transform().Rotation(), Quat::Euler(0, 90, 0)), 0, 0.01f);
+  EXPECT_NEAR(rb.Velocity().x, 50, 0.1f);  // 1 m in one step
+}
+
+TEST_F(BodyPoseTest, WritingTheTransformTeleportsADynamicBody) {
+  Rigidbody& rb = Crate("Crate", {0, 20, 0});
+  Steps(20);
+  float speed = rb.Velocity().y;
+  rb.transform().SetPosition({10, 30, -2});
+  Steps(1);
+  EXPECT_NEAR(rb.Position().x, 10, 1e-4f);
+  EXPECT_NEAR(rb.Position().y, 30 + speed * 0.02f, 0.05f);
+  EXPECT_NEAR(rb.Velocity().y, speed - 9.81f * 0.02f, 0.01f);
+  rb.transform().SetRotation(Quat::Euler(0, 0, 30));
+  Steps(1);
+  EXPECT_NEAR(Quat::Angle(rb.Rotation(), Quat::Euler(0, 0, 30)), 0, 0.1f);
+}
+
+TEST_F(BodyPoseTest, MovingAParentCarriesTheBodiesBelowIt) {
+  GameObject& root = Object("Figure", {0, 10, 0});
+  Rigidbody& a = Crate("A", {-1, 10, 0}, &root);
+  Rigidbody& b = Crate("B", {1, 10, 0}, &root);
+  a.useGravity = b.useGravity = false;
+  Steps(2);
+  root.transform().SetPosition({5, 10, 3});  // a skin swap moves the whole figure
+  Steps(1);
+  EXPECT_NEAR(a.Position().x, 4, 1e-4f);
+  EXPECT_NEAR(b.Position().x, 6, 1e-4f);
+  EXPECT_NEAR(b.Position().z, 3, 1e-4f);
+}
+
+TEST_F(BodyPoseTest, NestedBodiesEachKeepTheirOwnPose) {
+  // A body under another body: the parent is shoved aside, the child falls on its own.
+  Rigidbody& parent = Crate("Parent", {0, 10, 0});
+  Rigidbody& child = Crate("Child", {3, 10, 0}, &parent.gameObject());
+  Rigidbody& alone = Crate("Alone", {6, 10, 0});
+  Steps(1);
+  parent.AddForce({-20, 0, 0}, ForceMode::VelocityChange);
+  parent.AddTorque({0, 5, 0}, ForceMode::VelocityChange);
+  Steps(30);
+  EXPECT_NEAR(child.Position().x, 3, 1e-3f);
+  EXPECT_NEAR(child.Position().y, alone.Position().y, 1e-3f);
+  EXPECT_NEAR(Quat::Angle(child.Rotation(), Quat::Identity()), 0, 0.05f);
+  EXPECT_LT(parent.Position().x, -10);
+}
+
+TEST_F(BodyPoseTest, PosesAreWrittenBackAfterEachStep) {
+  Rigidbody& rb = Crate("Spinner", {0, 5, 0});
+  rb.useGravity = false;
+  rb.angularDrag = 0;
+  Steps(1);
+  rb.AddTorque({0, 2, 0}, ForceMode::VelocityChange);
+  rb.AddForce({1, 0, 0}, ForceMode::VelocityChange);
+  Steps(50);  // one second at 2 rad/s and 1 m/s
+  EXPECT_NEAR(rb.transform().Position().x, 1, 1e-3f);
+  float angle = Quat::Angle(rb.transform().Rotation(), Quat::Identity());
+  EXPECT_NEAR(angle, 2 / (3.14159265f / 180), 0.5f);
+}
+
+TEST_F(BodyPoseTest, DeactivatedBodiesStopAndRestart) {
+  Rigidbody& rb = Crate("Crate", {0, 20, 0});
+  Steps(10);
+  rb.gameObject().SetActive(false);
+  Vec3 at = rb.Position();
+  Steps(10);
+  EXPECT_EQ(rb.Position(), at);
+  rb.gameObject().SetActive(true);
+  Steps(1);
+  // It starts again from rest.
+  EXPECT_NEAR(rb.Velocity().y, -9.81f * 0.02f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace wob::test

@@ -1,0 +1,257 @@
+#include <cmath>
+
+#include "physics/PhysicsTestBase.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/MeshSource.h"
+
+namespace wob::test {
+namespace {
+
+MeshPtr Cube(float size) {
+  auto m = std::make_shared<Mesh>();
+  float h = size / 2;
+  for (int i = 0; i < 8; ++i)
+    m->vertices.push_back({i & 1 ? h : -h, i & 2 ? h : -h, i & 4 ? h : -h});
+  m->indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+  return m;
+}
+
+// A flat n x n grid of squares of 1 m at height y, two triangles each.
+MeshPtr Grid(int n, float y) {
+  auto m = std::make_shared<Mesh>();
+  float o = n / 2.0f;
+  for (int z = 0; z <= n; ++z) {
+    for (int x = 0; x <= n; ++x) m->vertices.push_back({x - o, y, z - o});
+  }
+  for (int z = 0; z < n; ++z) {
+    for (int x = 0; x < n; ++x) {
+      uint32_t a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+      m->indices.insert(m->indices.end(), {a, c, b, b, c, d});
+    }
+  }
+  return m;
+}
+
+class MeshHolder : public Component, public MeshSource {
+ public:
+  MeshPtr mesh;
+  MeshPtr SharedMesh() const override { return mesh; }
+};
+
+class ColliderTest : public PhysicsTestBase {};
+
+struct RestCase {
+  const char* name;
+  void (*build)(GameObject&);
+  float height;  // where the object's origin comes to rest above a floor at y = 0
+};
+
+class RestingHeights : public ColliderTest, public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(RestingHeights, ShapesLieOnTheFloorAtTheirSize) {
+  Ground();
+  GameObject& o = Object("Thing", {0, 3, 0});
+  GetParam().build(o);
+  Rigidbody& rb = Body(o, 2);
+  Steps(150);
+  EXPECT_NEAR(rb.Position().y, GetParam().height, 0.03f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RestingHeights,
+    ::testing::Values(
+        RestCase{"Box",
+                 [](GameObject& o) {
+                   o.AddComponent<BoxCollider>().size = {1, 0.4f, 1};
+                 },
+                 0.2f},
+        RestCase{"Sphere", [](GameObject& o) { o.AddComponent<SphereCollider>().radius = 0.3f; },
+                 0.3f},
+        RestCase{"CapsuleAlongX",
+                 [](GameObject& o) {
+                   auto& c = o.AddComponent<CapsuleCollider>();
+                   c.radius = 0.25f;
+                   c.height = 2;
+                   c.direction = 0;
+                 },
+                 0.25f},
+        RestCase{"CapsuleAlongZ",
+                 [](GameObject& o) {
+                   auto& c = o.AddComponent<CapsuleCollider>();
+                   c.radius = 0.2f;
+                   c.direction = 2;
+                 },
+                 0.2f},
+        RestCase{"ScaledSphere",
+                 [](GameObject& o) {
+                   o.transform().SetLocalScale({2, 2, 2});
+                   o.AddComponent<SphereCollider>().radius = 0.25f;
+                 },
+                 0.5f},
+        RestCase{"OffCentreBox",
+                 [](GameObject& o) {
+                   auto& c = o.AddComponent<BoxCollider>();
+                   c.center = {0, 0.5f, 0};
+                 },
+                 0},
+        RestCase{"ConvexMesh",
+                 [](GameObject& o) {
+                   auto& c = o.AddComponent<MeshCollider>();
+                   c.convex = true;
+                   c.SetMesh(Cube(0.6f));
+                 },
+                 0.3f},
+        RestCase{"TriangleMeshOnADynamicBodyUsesItsHull",
+                 [](GameObject& o) { o.AddComponent<MeshCollider>().SetMesh(Cube(0.8f)); }, 0.4f},
+        RestCase{"TwoChildColliders",
+                 [](GameObject& o) {
+                   GameObject& a = o.engine().CreateObject("L", &o);
+                   a.transform().SetLocalPosition({-1, 0, 0});
+                   a.AddComponent<SphereCollider>().radius = 0.3f;
+                   GameObject& b = o.engine().CreateObject("R", &o);
+                   b.transform().SetLocalPosition({1, 0, 0});
+                   b.AddComponent<SphereCollider>().radius = 0.3f;
+                 },
+                 0.3f}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ColliderTest, BallsRestOnATriangleMeshWhicheverComesFirst) {
+  GameObject& early = Object("Early", {-2, 2, 0});
+  Sphere(early, 0.5f);
+  Rigidbody& a = Body(early, 1);
+  GameObject& ground = Object("Terrain", {0, 0, 0});
+  ground.AddComponent<MeshCollider>().SetMesh(Grid(20, 0));
+  GameObject& late = Object("Late", {2.3f, 2, 0.7f});
+  Sphere(late, 0.5f);
+  Rigidbody& b = Body(late, 1);
+  Steps(150);
+  EXPECT_NEAR(a.Position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(b.Position().y, 0.5f, 0.02f);
+  // Rolling across the inner edges of the mesh does not make the ball hop.
+  b.SetVelocity({4, 0, 0});
+  float highest = 0;
+  for (int i = 0; i < 60; ++i) {
+    Steps(1);
+    highest = std::max(highest, b.Position().y);
+  }
+  EXPECT_LT(highest, 0.53f);
+  EXPECT_GT(b.Position().x, 4);
+}
+
+TEST_F(ColliderTest, MeshesComeFromAMeshSourceAndFollowItsEdits) {
+  GameObject& ground = Object("Terrain", {0, 0, 0});
+  MeshHolder& holder = ground.AddComponent<MeshHolder>();
+  holder.mesh = Grid(10, 0);
+  ground.AddComponent<MeshCollider>();
+  GameObject& ball = Object("Ball", {0, 1, 0});
+  Sphere(ball, 0.5f);
+  Rigidbody& rb = Body(ball, 1);
+  Steps(100);
+  EXPECT_NEAR(rb.Position().y, 0.5f, 0.02f);
+  // The terrain is raised by one metre in place.
+  for (Vec3& v : holder.mesh->vertices) v.y += 1;
+  holder.mesh->version++;
+  rb.transform().SetPosition({0, 2.5f, 0});
+  Steps(100);
+  EXPECT_NEAR(rb.Position().y, 1.5f, 0.02f);
+}
+
+TEST_F(ColliderTest, BrokenMeshesAreRefusedSafely) {
+  auto broken = Grid(4, 0);
+  broken->indices.insert(broken->indices.end(), {0, 1, 9999});  // points past the vertices
+  GameObject& ground = Object("Terrain", {0, 0, 0});
+  ground.AddComponent<MeshCollider>().SetMesh(broken);
+  GameObject& empty = Object("Empty", {10, 0, 0});
+  empty.AddComponent<MeshCollider>().SetMesh(std::make_shared<Mesh>());
+  GameObject& nothing = Object("Nothing", {20, 0, 0});
+  nothing.AddComponent<MeshCollider>();
+  engine.GetTrace().SetCapture(true);
+  Rigidbody& on = Body(Object("On", {0, 1, 0}), 1);
+  Sphere(on.gameObject(), 0.5f);
+  Rigidbody& off = Body(Object("Off", {10, 1, 0}), 1);
+  Sphere(off.gameObject(), 0.5f);
+  Steps(100);
+  EXPECT_NEAR(on.Position().y, 0.5f, 0.02f);  // the good triangles still hold it
+  EXPECT_LT(off.Position().y, -5);            // nothing to stand on
+  bool logged = false;
+  for (auto& r : engine.GetTrace().Captured()) {
+    if (r.value("kind", "") == "log" &&
+        r.value("text", "").find("Terrain: mesh triangles with bad indices") != std::string::npos)
+      logged = true;
+  }
+  EXPECT_TRUE(logged);
+}
+
+struct BoundsCase {
+  const char* name;
+  void (*build)(GameObject&);
+  Vec3 query;
+  Vec3 expected;
+};
+
+class ClosestPoint : public ColliderTest, public ::testing::WithParamInterface<BoundsCase> {};
+
+TEST_P(ClosestPoint, LiesOnTheWorldBounds) {
+  GameObject& o = Object("Thing", {0, 2, 0});
+  GetParam().build(o);
+  Vec3 p = o.GetComponent<Collider>()->ClosestPointOnBounds(GetParam().query);
+  EXPECT_NEAR(p.x, GetParam().expected.x, 1e-4f);
+  EXPECT_NEAR(p.y, GetParam().expected.y, 1e-4f);
+  EXPECT_NEAR(p.z, GetParam().expected.z, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClosestPoint,
+    ::testing::Values(BoundsCase{"BoxOutside",
+                                 [](GameObject& o) {
+                                   o.AddComponent<BoxCollider>().size = {2, 2, 2};
+                                 },
+                                 {5, 2, 0},
+                                 {1, 2, 0}},
+                      BoundsCase{"BoxCorner",
+                                 [](GameObject& o) {
+                                   o.AddComponent<BoxCollider>().size = {2, 2, 2};
+                                 },
+                                 {5, 9, -5},
+                                 {1, 3, -1}},
+                      BoundsCase{"Inside",
+                                 [](GameObject& o) {
+                                   o.AddComponent<BoxCollider>().size = {2, 2, 2};
+                                 },
+                                 {0.5f, 2.5f, 0},
+                                 {0.5f, 2.5f, 0}},
+                      BoundsCase{"TurnedBoxHasWiderBounds",
+                                 [](GameObject& o) {
+                                   o.transform().SetRotation(Quat::Euler(0, 45, 0));
+                                   o.AddComponent<BoxCollider>().size = {2, 2, 2};
+                                 },
+                                 {5, 2, 0},
+                                 {std::sqrt(2.0f), 2, 0}},
+                      BoundsCase{"ScaledSphereOffCentre",
+                                 [](GameObject& o) {
+                                   o.transform().SetLocalScale({2, 1, 1});
+                                   auto& s = o.AddComponent<SphereCollider>();
+                                   s.radius = 1;
+                                   s.center = {1, 0, 0};
+                                 },
+                                 {0, 10, 0},
+                                 {0, 4, 0}},
+                      BoundsCase{"Capsule",
+                                 [](GameObject& o) {
+                                   auto& c = o.AddComponent<CapsuleCollider>();
+                                   c.radius = 0.5f;
+                                   c.height = 3;
+                                   c.direction = 2;
+                                 },
+                                 {0, 0, -9},
+                                 {0, 1.5f, -1.5f}},
+                      BoundsCase{
+                          "Mesh",
+                          [](GameObject& o) { o.AddComponent<MeshCollider>().SetMesh(Cube(1)); },
+                          {0, -9, 0},
+                          {0, 1.5f, 0}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace wob::test
