@@ -171,40 +171,33 @@ void Engine::Discard(GameObject& root) {
   Free(root);
 }
 
-GameObject* Engine::Find(std::string_view name) const {
+GameObject* Engine::FindFirst(const std::function<bool(GameObject&)>& match) const {
   GameObject* found = nullptr;
   auto visit = [&](GameObject& o) {
     if (found || !o.ActiveInHierarchy()) return false;
-    if (o.Name() == name) found = &o;
+    if (match(o)) found = &o;
     return !found;
   };
   for (GameObject* r : roots_) PreOrder(*r, visit);
   for (GameObject* r : kept_) PreOrder(*r, visit);
   return found;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  return FindFirst([name](GameObject& o) { return o.Name() == name; });
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  return FindFirst([tag](GameObject& o) { return o.Tag() == tag; });
 }
 
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  auto visit = [&](GameObject& o) {
-    if (!o.ActiveInHierarchy()) return false;
+  FindFirst([&](GameObject& o) {
     if (o.Tag() == tag) out.push_back(&o);
-    return true;
-  };
-  for (GameObject* r : roots_) PreOrder(*r, visit);
-  for (GameObject* r : kept_) PreOrder(*r, visit);
+    return false;
+  });
   return out;
-}
-
-GameObject* Engine::FindWithTag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  auto visit = [&](GameObject& o) {
-    if (found || !o.ActiveInHierarchy()) return false;
-    if (o.Tag() == tag) found = &o;
-    return !found;
-  };
-  for (GameObject* r : roots_) PreOrder(*r, visit);
-  for (GameObject* r : kept_) PreOrder(*r, visit);
-  return found;
 }
 
 GameObject* Engine::FindPath(std::string_view path) const {

@@ -127,6 +127,8 @@ class Engine {
     std::weak_ptr<char> owner;
     std::function<void()> fn;
   };
+  // The first active object in scene order that matches; visits all when none does.
+  GameObject* FindFirst(const std::function<bool(GameObject&)>& match) const;
   void RefreshActive(const std::vector<GameObject*>& roots);
   void RefreshActive(GameObject& root) { RefreshActive(std::vector<GameObject*>{&root}); }
   void Enliven(Component& c);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include "TempDir.h"
 
 #include <filesystem>
 #include <memory>
@@ -19,22 +20,7 @@ namespace wob::adstest {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "wob-ads-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
+using test::TempDir;
 
 constexpr float kFrame = 1.0f / 60;
 inline const std::string kSettingsFile = WOB_DATA_DIR "/settings/ads.json";

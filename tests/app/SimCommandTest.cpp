@@ -7,6 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "TempDir.h"
+
 namespace wob {
 namespace {
 
@@ -40,12 +42,8 @@ Outcome RunWobbalon(const std::string& args) {
 
 class SimCommandTest : public ::testing::Test {
  protected:
-  SimCommandTest() {
-    std::string pattern = (fs::temp_directory_path() / "wob-sim-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-  }
-  ~SimCommandTest() override { fs::remove_all(dir); }
-  std::string dir;
+  test::TempDir temp{"wob-sim"};
+  std::string dir = temp.Path();
 };
 
 TEST_F(SimCommandTest, TraceIsJsonLinesFromSceneToEnd) {

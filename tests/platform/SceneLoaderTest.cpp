@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Recorder.h"
@@ -56,19 +56,16 @@ using test::Wiring;
 class DataDir {
  public:
   DataDir() {
-    std::string pattern = (fs::temp_directory_path() / "wob-loader-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    fs::create_directories(root_ + "/scenes");
-    fs::create_directories(root_ + "/prefabs");
+    fs::create_directories(dir_ / "scenes");
+    fs::create_directories(dir_ / "prefabs");
   }
-  ~DataDir() { fs::remove_all(root_); }
   void Write(const std::string& relative, const std::string& text) {
-    std::ofstream(root_ + "/" + relative) << text;
+    std::ofstream(dir_ / relative) << text;
   }
-  const std::string& Root() const { return root_; }
+  std::string Root() const { return dir_.Path(); }
 
  private:
-  std::string root_;
+  test::TempDir dir_{"wob-loader"};
 };
 
 struct BadCase {
