@@ -8,9 +8,11 @@
 #include "platform/Quat.h"
 #include "platform/SceneLoader.h"
 #include "platform/Store.h"
+#include "platform/Tweens.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/fx/Spherify.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/FloatingJoystick.h"
@@ -20,6 +22,7 @@ namespace wob {
 namespace {
 
 constexpr float kInflateStep = 8;
+constexpr float kWaterTint = 0.43f;
 
 bool Paused(const Ref<PlayerController>& pc) {
   return pc && pc->isPause != 0;
@@ -112,7 +115,7 @@ void BoundController::OnStep() {
   if (isSmoke != 0) {
     ++isSmoke;
     touch = 0;
-    Deflate();
+    if (sp1 && sp1->percentage > 0) Deflate();
     if (isSmoke == 30) isSmoke = 0;
     return;
   }
@@ -153,19 +156,107 @@ bool BoundController::Reacts() const {
   return !Paused(pc) && Carby == 0;
 }
 
-// Only the bookkeeping of `check` lives here so far: it tells the downward pull whether the
-// bubble is in the open. The pushes, tints and limb pass-through of snow, halls, spheres and
-// water come with those stage objects.
+Vec3 BoundController::AwayFrom(Vec3 from) const {
+  return (transform().Position() - from).Normalized();
+}
+
+void BoundController::Kick(Vec3 impulse) {
+  if (auto* body = GetComponent<Rigidbody>()) body->AddForce(impulse, ForceMode::Impulse);
+}
+
+void BoundController::FadeWater(float opacity, float seconds) {
+  if (!water) return;
+  // A fade still running from the last enter or exit would keep writing after this one ends.
+  Tweens& tweens = engine().GetTweens();
+  tweens.Kill(*water);
+  tweens.Fade(*water, opacity, seconds);
+}
+
+void BoundController::OnTriggerEnter(Collider& other) {
+  if (!Reacts()) return;
+  const GameObject& o = other.gameObject();
+  if (o.CompareTag("Snow")) {
+    engine().Log("AAAa");
+    if (rc) rc->PushRug(Vec3::Up() * 15);
+    SetLimbsTrigger(true);
+    stabuff = 1;
+  } else if (o.CompareTag("Hall")) {
+    // One kick per figure per scene load; the limbs pass through every time.
+    if (isHatsu == 0) {
+      engine().Log("ASC");
+      if (rc) rc->PushRug(Vec3::Up() * 50);
+      isHatsu = 1;
+    }
+    SetLimbsTrigger(true);
+    stabuff = 1;
+  } else if (o.CompareTag("Sphere")) {
+    Kick(Vec3::Up() * 10);
+  }
+  if (o.CompareTag("Water")) {
+    if (sc) sc->Splash();
+    FadeWater(kWaterTint, 0.1f);
+  }
+}
+
+// Any stay but a house's also tells the downward pull that the bubble is not in the open.
 void BoundController::OnTriggerStay(Collider& other) {
-  if (!Reacts() || other.gameObject().CompareTag("LogHouse")) return;
+  const GameObject& o = other.gameObject();
+  if (!Reacts() || o.CompareTag("LogHouse")) return;
+  if (o.CompareTag("Snow")) {
+    if (rc) {
+      if (chaser) rc->PushRug(chaser->transform().Forward() * 20);
+      rc->PushRug(AwayFrom(other.ClosestPointOnBounds(transform().Position())) * 2000);
+    }
+    SetLimbsTrigger(true);
+    stabuff = 1;
+  } else if (o.CompareTag("Hall")) {
+    // The limb timer is not restarted: once it has run out the limbs stay pass-through
+    // until the next snow or hall enter.
+    SetLimbsTrigger(true);
+    if (rc) rc->PushRug(Vec3::Forward() * 20);
+  } else if (o.CompareTag("Sphere")) {
+    engine().Log("LLLL");
+    Kick(Vec3::Up() * 105);
+  }
   check = 0;
 }
 
 void BoundController::OnTriggerExit(Collider& other) {
   if (Paused(pc)) return;
-  if (kos > 70 && !other.gameObject().CompareTag("LogHouse")) {
+  const GameObject& o = other.gameObject();
+  if (kos > 70 && !o.CompareTag("LogHouse")) {
     if (isGoal == 0 && sc) sc->Crush();
     check = 1;
+  }
+  if (o.CompareTag("Water")) FadeWater(0, 0.5f);
+}
+
+void BoundController::OnContactEnter(const Contact& contact) {
+  if (!Reacts() || !contact.gameObject || contact.points.empty()) return;
+  const GameObject& o = *contact.gameObject;
+  if (o.CompareTag("LogHouse")) return;
+  if (o.CompareTag("Snow")) {
+    if (rc) rc->PushRug(AwayFrom(contact.points[0].point) * 10000);
+    check = 0;
+  } else if (o.CompareTag("Sphere")) {
+    Kick(Vec3::Up() * 10);
+    check = 0;
+  }
+}
+
+void BoundController::OnContactStay(const Contact& contact) {
+  if (!Reacts() || !contact.gameObject || contact.points.empty()) return;
+  const GameObject& o = *contact.gameObject;
+  if (o.CompareTag("LogHouse")) return;
+  Vec3 d = AwayFrom(contact.points[0].point);
+  if (o.CompareTag("Snow")) {
+    Kick(d * 100);
+    Kick(Vec3::Up() * 2);
+    if (isSkin == 1) Kick(d * 200);
+  } else if (o.CompareTag("Hall")) {
+    Kick(d * 100);
+  } else if (o.CompareTag("Sphere")) {
+    Kick(Vec3::Up() * 25);
   }
 }
 

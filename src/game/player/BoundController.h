@@ -21,6 +21,9 @@ class Spherify;
 // by 8 per physics step while the finger is down and falls by 8 when it is up. It also pulls
 // the figure down while inflated in the open, launches it on release on stages that allow it,
 // and runs the deflation ("smoke") sequence when water or a hazard lets the air out.
+// Stage objects are told apart by tag: "Snow" and "Hall" kick the figure and let its limbs
+// pass through for a few steps, "Sphere" bounces the bubble, "Water" sounds and tints the
+// screen, and a "LogHouse" is ignored.
 class BoundController : public Component {
  public:
   Ref<Ragcontroller> rc;
@@ -69,8 +72,11 @@ class BoundController : public Component {
   void OnStart() override;
   void OnFrame() override;
   void OnStep() override;
+  void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
+  void OnContactEnter(const Contact& contact) override;
+  void OnContactStay(const Contact& contact) override;
 
  private:
   void SetLimbsTrigger(bool trigger);
@@ -78,6 +84,11 @@ class BoundController : public Component {
   void ReleaseLaunch();
   // The pause and Carby guard of the stage reactions.
   bool Reacts() const;
+  // Unit vector from `from` to this object; zero when they (nearly) coincide.
+  Vec3 AwayFrom(Vec3 from) const;
+  // An impulse on this object's own body.
+  void Kick(Vec3 impulse);
+  void FadeWater(float opacity, float seconds);
 };
 
 }  // namespace wob
