@@ -85,3 +85,25 @@ TEST(InputScriptTest, FeedsPointerAndJoystickAtTheirSteps) {
 
 }  // namespace
 }  // namespace wob
+
+namespace wob {
+namespace {
+
+TEST(InputScriptTest, JoystickKeepsItsHandleElementAtTheHandle) {
+  Engine engine(WOB_FIXTURES "/lifecycle", nullptr);
+  GameObject& handle = engine.CreateObject("Handle");
+  handle.transform().SetLocalPosition({10, 10, 0});
+  auto& stick = engine.CreateObject("FJ").AddComponent<FloatingJoystick>();
+  stick.handle = &handle;
+  ScriptSource source(engine, ParseInputScript("1 press 0.5 -1\n5 release\n"));
+  engine.SetInputSource(&source);
+  for (int frame = 0; frame < 4; ++frame) engine.RunFrame(1.0f / 60);
+  Vec3 held = handle.transform().LocalPosition();
+  EXPECT_FLOAT_EQ(held.x, engine.GetInput().DownX() + 0.5f * stick.handleRange);
+  EXPECT_FLOAT_EQ(held.y, engine.GetInput().DownY() - stick.handleRange);
+  for (int frame = 0; frame < 6; ++frame) engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(handle.transform().LocalPosition(), held) << "left where it was once released";
+}
+
+}  // namespace
+}  // namespace wob

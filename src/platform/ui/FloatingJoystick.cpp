@@ -38,9 +38,16 @@ float FloatingJoystick::BaseY() const {
   return engine().GetInput().DownY();
 }
 
+void FloatingJoystick::OnFrame() {
+  if (!handle || !Visible()) return;
+  Vec3 p = handle->transform().LocalPosition();
+  handle->transform().SetLocalPosition({HandleX(), HandleY(), p.z});
+}
+
 WOB_REGISTER(FloatingJoystick, t) {
   t.Field("handleRange", &FloatingJoystick::handleRange)
-      .Field("deadZone", &FloatingJoystick::deadZone);
+      .Field("deadZone", &FloatingJoystick::deadZone)
+      .Field("handle", &FloatingJoystick::handle);
 }
 
 }  // namespace wob

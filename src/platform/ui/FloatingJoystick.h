@@ -12,6 +12,9 @@ class FloatingJoystick : public Component {
  public:
   float handleRange = 160;
   float deadZone = 0;
+  // Optional screen element (anchored bottom left) kept where the handle is while the finger
+  // is down, so other controls can follow the handle.
+  Ref<GameObject> handle;
 
   float Horizontal() const { return Axes().first; }
   float Vertical() const { return Axes().second; }
@@ -21,6 +24,11 @@ class FloatingJoystick : public Component {
   bool Visible() const;
   float BaseX() const;
   float BaseY() const;
+  // The handle's point on the canvas: the base moved by the axes.
+  float HandleX() const { return BaseX() + Horizontal() * handleRange; }
+  float HandleY() const { return BaseY() + Vertical() * handleRange; }
+
+  void OnFrame() override;
 };
 
 }  // namespace wob
