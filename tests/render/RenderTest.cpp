@@ -212,6 +212,79 @@ TEST_F(RenderTest, ScreenElementsDrawWhereTheCanvasPutsThem) {
   }
 }
 
+// Pixels that differ between two pictures, and the box round them (GL pixels).
+struct Changes {
+  int count = 0, x0 = kW, y0 = kH, x1 = -1, y1 = -1;
+};
+Changes ChangesBetween(const Picture& a, const Picture& b) {
+  Changes c;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      if (a.At(x, y).Diff(b.At(x, y)) <= 24) continue;
+      ++c.count;
+      c.x0 = std::min(c.x0, x);
+      c.x1 = std::max(c.x1, x);
+      c.y0 = std::min(c.y0, y);
+      c.y1 = std::max(c.y1, y);
+    }
+  return c;
+}
+
+// A label waits at scale zero until it pops in ("PERFECT!"): its letters follow the scale of
+// its object and of the objects above it, as its rectangle does.
+TEST_F(RenderTest, LabelsFollowTheirElementsScaleDownToNothing) {
+  if (!std::filesystem::exists(WOB_FONT_DIR "/DejaVuSans-Bold.ttf"))
+    GTEST_SKIP() << "no font, no letters";
+  GameObject* label = engine.Find("LevelLabel");
+  label->SetActive(false);
+  Picture none;
+  DRAW_OR_SKIP(none);
+  label->SetActive(true);
+  Picture full;
+  DRAW_OR_SKIP(full);
+  Changes whole = ChangesBetween(full, none);
+  ASSERT_GT(whole.count, 300) << "the label's letters";
+
+  struct Case {
+    const char* what;
+    Vec3 scale;
+    float area;  // of the letters at full size
+  } cases[] = {
+      {"scaled to nothing", {0, 0, 1}, 0},
+      {"flattened", {1, 0, 1}, 0},
+      {"half size", {0.5f, 0.5f, 1}, 0.25f},
+      {"mirrored at full size", {-1, 1, 1}, 1},
+  };
+  for (const Case& c : cases) {
+    label->transform().SetLocalScale(c.scale);
+    Picture p;
+    DRAW_OR_SKIP(p);
+    Changes got = ChangesBetween(p, none);
+    if (c.area == 0) {
+      EXPECT_EQ(got.count, 0) << c.what;
+      continue;
+    }
+    EXPECT_NEAR(got.count, whole.count * c.area, whole.count * c.area * 0.35f) << c.what;
+    // The label hangs from the top centre: it shrinks towards that point.
+    float s = std::fabs(c.scale.y);
+    EXPECT_NEAR((got.x0 + got.x1) / 2.0f, (whole.x0 + whole.x1) / 2.0f, 3) << c.what;
+    EXPECT_NEAR(got.x1 - got.x0, (whole.x1 - whole.x0) * std::fabs(c.scale.x), 4) << c.what;
+    EXPECT_NEAR(got.y1 - got.y0, (whole.y1 - whole.y0) * s, 4) << c.what;
+  }
+  label->transform().SetLocalScale({1, 1, 1});
+
+  // A control scaled to nothing hides its child label too.
+  GameObject* start = engine.Find("StartButton");
+  start->SetActive(false);
+  Picture noStart;
+  DRAW_OR_SKIP(noStart);
+  start->SetActive(true);
+  start->transform().SetLocalScale({0, 0, 1});
+  Picture shrunk;
+  DRAW_OR_SKIP(shrunk);
+  EXPECT_EQ(ChangesBetween(shrunk, noStart).count, 0) << "no pill and no \"TAP TO START\"";
+}
+
 // A finger held down shows the stick where it went down.
 struct HeldFinger : InputSource {
   void Sample(Input& input, int) override { input.Feed({true, 540, 1000}); }

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/gles/Font.h"
@@ -11,6 +12,8 @@
 #include "backends/gles/TextureCache.h"
 #include "platform/Color.h"
 #include "platform/Mesh.h"
+#include "platform/sdk/AdScreen.h"
+#include "platform/ui/AdLayout.h"
 
 namespace wob {
 class Engine;
@@ -24,7 +27,8 @@ struct Rect;
 namespace wob::gles {
 
 // The screen overlay: every active canvas in sorting order, its elements in scene order
-// (later on top), the floating joystick while the finger is down, then the fader's veil.
+// (later on top), the floating joystick while the finger is down, the fader's veil, then the
+// ad SDK's screens (a full-screen ad and the banner) when the engine has an AdScreen.
 class UiRenderer {
  public:
   UiRenderer(TextureCache& textures, Font& font) : textures_(textures), font_(font) {}
@@ -43,9 +47,20 @@ class UiRenderer {
             float amount = 1, GLuint texture = 0, float u0 = 0, float v0 = 0, float u1 = 1,
             float v1 = 1, float outline = 0);
   void DrawObject(GameObject& o, float scale, Vec2 canvasSize);
-  void DrawImage(const Image& image, const Rect& r, float scale);
-  void DrawText(const Text& text, const Rect& r, float scale);
+  // elementScale: the element's own scale on the canvas (RectTransform::ScaleOf).
+  void DrawImage(const Image& image, const Rect& r, float scale, Vec2 elementScale);
+  void DrawText(const Text& text, const Rect& r, float scale, Vec2 elementScale);
+  struct Label {
+    std::string_view text;
+    float fontSize;
+    Color color;
+    std::string_view alignment;  // "left", "center", "right"
+    bool outline;
+  };
+  void DrawLabel(const Label& label, const Rect& r, float scale, Vec2 elementScale);
   void DrawJoystick(const FloatingJoystick& j, float scale);
+  // The ad SDK's screens: the banner, and a full-screen ad over everything.
+  void DrawAds(const AdScreenState& state, float scale, Vec2 canvas, AdLayout::Target held);
   void Flush();
 
   TextureCache& textures_;

@@ -8,7 +8,8 @@ namespace wob {
 class Engine;
 
 // A perspective camera looking along its object's forward (+z). The picture comes from the
-// enabled camera with the highest depth.
+// enabled camera with the highest depth. Enabled cameras list themselves with their engine,
+// so Main() is cheap enough to call every frame.
 class Camera : public Component {
  public:
   float depth = 0;
@@ -17,6 +18,9 @@ class Camera : public Component {
   float farClip = 1000;
   bool clearToSky = true;  // false: clear to backgroundColor
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+
+  void OnEnable() override;
+  void OnDisable() override;
 
   // The enabled camera with the highest depth (the first in scene order on a tie); null if none.
   static Camera* Main(Engine& engine);

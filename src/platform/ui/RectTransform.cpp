@@ -62,6 +62,10 @@ Rect RectTransform::RectOf(const GameObject& object, Vec2 canvasSize) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
+Vec2 RectTransform::ScaleOf(const GameObject& object) {
+  return FrameOf(object, {Canvas::kReferenceWidth, Canvas::kReferenceHeight}, 0).scale;
+}
+
 Rect RectTransform::CanvasRect(Vec2 canvasSize) const {
   return RectOf(gameObject(), canvasSize);
 }

@@ -32,6 +32,9 @@ class RectTransform : public Component {
   Rect CanvasRect() const;
   // For any object under a canvas; one without a RectTransform stretches over its parent.
   static Rect RectOf(const GameObject& object, Vec2 canvasSize);
+  // How much the element is scaled on the canvas: its local scale times its ancestors' up to
+  // the canvas (x, y; may be zero or negative). Text and corner radii follow it.
+  static Vec2 ScaleOf(const GameObject& object);
 };
 
 }  // namespace wob

@@ -3,6 +3,7 @@
 #include "platform/Input.h"
 #include "platform/Mesh.h"
 #include "platform/Object.h"
+#include "platform/ui/AdLayout.h"
 
 namespace wob {
 
@@ -11,7 +12,9 @@ class Engine;
 
 // Wraps the pointer source and routes it to the screen controls: a control is pressed when
 // the finger goes down and comes up inside it (the pointer still reaches the game, as touch
-// does on a phone).
+// does on a phone). The ad SDK's screens (the engine's AdScreen service) sit above it all: a
+// finger that goes down on a full-screen ad or the banner goes to them and never reaches the
+// game, and a full-screen ad coming up takes a held finger away from the game at once.
 class ScreenInput : public InputSource {
  public:
   ScreenInput(Engine& engine, InputSource& inner) : engine_(engine), inner_(inner) {}
@@ -20,13 +23,20 @@ class ScreenInput : public InputSource {
   void SetCanvasSize(Vec2 size) { canvasSize_ = size; }
   // The control under the finger since it went down, for the pressed look.
   Button* Held() const { return pressed_.get(); }
+  // The part of an ad under the finger since it went down, for the pressed look.
+  AdLayout::Target HeldAd() const { return adTarget_; }
 
   // The topmost active, interactable control under the point (canvas units); null if none.
   static Button* ControlAt(Engine& engine, float x, float y, Vec2 canvasSize);
 
  private:
+  void SendToAd(AdLayout::Target target);
+
   Engine& engine_;
   InputSource& inner_;
+  Input raw_;             // the finger as the source reports it
+  bool gameOwns_ = true;  // the finger's gesture belongs to the game
+  AdLayout::Target adTarget_ = AdLayout::Target::None;
   Ref<Button> pressed_;
   Vec2 canvasSize_{1080, 1920};
 };
