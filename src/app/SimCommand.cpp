@@ -12,6 +12,7 @@
 #include "app/InputScript.h"
 #include "app/Screenshot.h"
 #include "platform/SceneLoader.h"
+#include "platform/ui/ScreenInput.h"
 
 namespace wob {
 namespace fs = std::filesystem;
@@ -88,11 +89,9 @@ int RunSim(const SimOptions& o) {
     engine.GetTrace().SetOutput(traceOut);
     ScriptSource script(engine, std::move(commands));
     Autoplay bot(engine, o.seed);
-    if (o.autoplay) {
-      engine.SetInputSource(&bot);
-    } else {
-      engine.SetInputSource(&script);
-    }
+    // The finger reaches the screen controls and the ad screens as it does in `play`.
+    ScreenInput screen(engine, o.autoplay ? static_cast<InputSource&>(bot) : script);
+    engine.SetInputSource(&screen);
     engine.LoadSceneNow(game.StartScene());
     bool shot = false;
     while (engine.GetTime().StepCount() < o.steps) {
@@ -109,7 +108,8 @@ int RunSim(const SimOptions& o) {
     engine.GetTrace().Record("end");
     if (traceOut) traceOut->flush();
     // With the trace on standard output the summary keeps out of its way.
-    if (o.autoplay) (traceOut == &std::cout ? std::cerr : std::cout) << "autoplay:\n" << bot.Summary();
+    if (o.autoplay)
+      (traceOut == &std::cout ? std::cerr : std::cout) << "autoplay:\n" << bot.Summary();
   } catch (const std::exception& e) {
     std::cerr << "sim: " << e.what() << '\n';
     return 1;
