@@ -6,7 +6,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/Inspect.h"
+#include "app/ObjectDump.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"

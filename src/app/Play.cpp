@@ -15,7 +15,7 @@
 #include "app/Game.h"
 #include "backends/gles/Offscreen.h"
 #include "backends/gles/Renderer.h"
-#include "backends/sdl/Inspector.h"
+#include "backends/sdl/DeveloperPanel.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlPointer.h"
 #include "platform/Engine.h"
@@ -141,7 +141,7 @@ int RunPlay(const PlayOptions& options) {
     std::cerr << "play: renderer: " << error << "\n";
     return 1;
   }
-  Inspector inspector(win.window, win.context);
+  DeveloperPanel inspector(win.window, win.context);
   if (options.inspector) inspector.Toggle();
 
   try {

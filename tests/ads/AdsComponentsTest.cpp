@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ads/AdsWorld.h"
-#include "app/Inspect.h"
+#include "app/ObjectDump.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/StageBanner.h"
 #include "game/ads/StageInste.h"

@@ -16,12 +16,12 @@ class GameObject;
 
 // The developer inspector on F1: the scene tree, the selected object's components with their
 // registered fields (live, numbers and flags editable), frame and step timings.
-class Inspector {
+class DeveloperPanel {
  public:
-  Inspector(SDL_Window* window, SDL_GLContext context);
-  ~Inspector();
-  Inspector(const Inspector&) = delete;
-  Inspector& operator=(const Inspector&) = delete;
+  DeveloperPanel(SDL_Window* window, SDL_GLContext context);
+  ~DeveloperPanel();
+  DeveloperPanel(const DeveloperPanel&) = delete;
+  DeveloperPanel& operator=(const DeveloperPanel&) = delete;
 
   void Toggle() { visible_ = !visible_; }
   bool Visible() const { return visible_; }

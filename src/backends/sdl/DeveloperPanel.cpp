@@ -1,4 +1,4 @@
-#include "backends/sdl/Inspector.h"
+#include "backends/sdl/DeveloperPanel.h"
 
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -12,7 +12,7 @@
 
 namespace wob {
 
-Inspector::Inspector(SDL_Window* window, SDL_GLContext context) {
+DeveloperPanel::DeveloperPanel(SDL_Window* window, SDL_GLContext context) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -24,12 +24,12 @@ Inspector::Inspector(SDL_Window* window, SDL_GLContext context) {
   renderer_.Init();
 }
 
-Inspector::~Inspector() {
+DeveloperPanel::~DeveloperPanel() {
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
 }
 
-bool Inspector::Handle(const SDL_Event& e) {
+bool DeveloperPanel::Handle(const SDL_Event& e) {
   if (!visible_) return false;
   ImGui_ImplSDL2_ProcessEvent(&e);
   bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
@@ -37,7 +37,7 @@ bool Inspector::Handle(const SDL_Event& e) {
   return pointer && ImGui::GetIO().WantCaptureMouse;
 }
 
-void Inspector::Record(float frameMs, float simMs, float renderMs, int steps) {
+void DeveloperPanel::Record(float frameMs, float simMs, float renderMs, int steps) {
   frames_[static_cast<size_t>(at_)] = frameMs;
   sims_[static_cast<size_t>(at_)] = simMs;
   renders_[static_cast<size_t>(at_)] = renderMs;
@@ -46,7 +46,7 @@ void Inspector::Record(float frameMs, float simMs, float renderMs, int steps) {
   lastSteps_ = steps;
 }
 
-void Inspector::Tree(GameObject& o) {
+void DeveloperPanel::Tree(GameObject& o) {
   ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
   if (o.transform().Children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
   if (selected_.get() == &o) flags |= ImGuiTreeNodeFlags_Selected;
@@ -60,7 +60,7 @@ void Inspector::Tree(GameObject& o) {
   }
 }
 
-void Inspector::Components(GameObject& o) {
+void DeveloperPanel::Components(GameObject& o) {
   ImGui::Text("%s", o.Path().c_str());
   bool active = o.ActiveSelf();
   if (ImGui::Checkbox("active", &active)) o.SetActive(active);
@@ -109,13 +109,13 @@ void Inspector::Components(GameObject& o) {
   }
 }
 
-void Inspector::Draw(Engine& engine, const gles::RenderStats& stats) {
+void DeveloperPanel::Draw(Engine& engine, const gles::RenderStats& stats) {
   if (!visible_) return;
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(500, 640), ImGuiCond_FirstUseEver);
-  ImGui::Begin("Inspector (F1)");
+  ImGui::Begin("DeveloperPanel (F1)");
   // Only the frames recorded so far count, or the first two seconds would read too fast.
   auto avg = [this](const std::array<float, 120>& a) {
     return filled_

@@ -1,4 +1,4 @@
-#include "app/Inspect.h"
+#include "app/ObjectDump.h"
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
