@@ -55,7 +55,7 @@ void Engine::RunFrame(float dt) {
   if (steps == kMaxStepsPerFrame) accumulator_ = std::min<double>(accumulator_, Time::kFixedStep);
 
   RunPendingStarts();
-  std::vector<Component*> snapshot = ComponentsInOrder();
+  std::vector<Component*> snapshot = LiveInOrder();
   for (Component* c : snapshot) {
     if (c->started_ && c->IsActiveAndEnabled()) c->OnFrame();
   }
@@ -76,7 +76,7 @@ void Engine::RunFrame(float dt) {
 void Engine::RunStep() {
   time_.inStep_ = true;
   RunPendingStarts();
-  std::vector<Component*> snapshot = ComponentsInOrder();
+  std::vector<Component*> snapshot = LiveInOrder();
   for (Component* c : snapshot) {
     if (c->started_ && c->IsActiveAndEnabled()) c->OnStep();
   }
@@ -334,6 +334,7 @@ void Engine::RefreshActive(const std::vector<GameObject*>& roots) {
 void Engine::Enliven(Component& c) {
   if (c.live_ || !c.created_ || !c.IsActiveAndEnabled()) return;
   c.live_ = true;
+  liveDirty_ = true;
   c.OnEnable();
   if (!c.started_) pendingStart_.emplace_back(&c);
 }
@@ -341,6 +342,7 @@ void Engine::Enliven(Component& c) {
 void Engine::Silence(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
+  liveDirty_ = true;
   c.OnDisable();
 }
 
@@ -380,6 +382,17 @@ void Engine::OnHierarchyChanged(GameObject& object, bool wasRoot) {
   }
   orderDirty_ = true;
   RefreshActive(object);
+}
+
+const std::vector<Component*>& Engine::LiveInOrder() {
+  if (!liveDirty_ && !orderDirty_) return liveOrder_;
+  const std::vector<Component*>& all = ComponentsInOrder();
+  liveOrder_.clear();
+  for (Component* c : all) {
+    if (c->live_) liveOrder_.push_back(c);
+  }
+  liveDirty_ = false;
+  return liveOrder_;
 }
 
 const std::vector<Component*>& Engine::ComponentsInOrder() {

@@ -120,6 +120,8 @@ class Engine {
 
   // Every component in scene order (rebuilt when the hierarchy changes).
   const std::vector<Component*>& ComponentsInOrder();
+  // Only those that are active, enabled and created: what the loop calls.
+  const std::vector<Component*>& LiveInOrder();
 
  private:
   struct Timer {
@@ -161,6 +163,8 @@ class Engine {
   std::vector<GameObject*> kept_;   // roots that survive scene loads
   std::vector<Component*> order_;
   bool orderDirty_ = true;
+  std::vector<Component*> liveOrder_;
+  bool liveDirty_ = true;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Timer> timers_;
   bool hasDestroyed_ = false;
