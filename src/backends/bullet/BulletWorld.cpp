@@ -88,53 +88,59 @@ struct BulletWorld::Tag {
   ColliderRec* collider = nullptr;  // set for objects of one collider (static or trigger)
 };
 
+// The records keep what every step looks at together at the front: the overlap filter and
+// the contact pass read the tag and the fields after it for every pair, the sync reads the
+// watch and the values as built for every record.
 struct BulletWorld::ColliderRec {
-  Collider* collider = nullptr;
-  uint64_t serial = 0;
   Tag tag;
-  // As built.
-  ColliderShape desc;
-  Vec3 scale{1, 1, 1};
-  Vec3 center;
   bool trigger = false;
   int layer = 0;
-  float friction = 0, bounciness = 0;
-  std::shared_ptr<BuiltShape> shape;
-  bool built = false;
+  uint64_t serial = 0;
+  Collider* collider = nullptr;
   BodyRec* body = nullptr;
+  bool built = false;
+  bool attachDirty = true;
+  bool objectInWorld = false;
+  // As built.
+  float friction = 0, bounciness = 0;
+  Vec3 center;
+  Vec3 scale{1, 1, 1};
+  TransformWatch watch;  // up to the body's transform, or the root
+  ColliderShape desc;
+  std::shared_ptr<BuiltShape> shape;
   btTransform local = btTransform::getIdentity();  // in the body's transform frame
   std::unique_ptr<btCollisionObject> object;       // a static collider, or a riding trigger
-  bool objectInWorld = false;
-  TransformWatch watch;  // up to the body's transform, or the root
-  bool attachDirty = true;
 };
 
 struct BulletWorld::BodyRec {
-  Rigidbody* rb = nullptr;
-  uint64_t serial = 0;
   Tag tag;
+  uint32_t layerBits = 0;
+  bool kinematic = false;
+  bool built = false, inWorld = false, dirtyShape = true;
+  std::vector<BodyRec*> joined;
+  std::vector<ColliderRec*> solids;  // compound children; null once left
   std::unique_ptr<btRigidBody> body;
+  Rigidbody* rb = nullptr;
+  Vec3 reportVelocity;
+  bool kinMoving = false, writeKinematic = false, moved = false;
+  bool projected = false;   // moved by the joint passes of this solver pass
+  bool chainMoved = false;  // game code wrote its transform or one above it this step
+  bool useGravity = true;
+  // As built.
+  float mass = 0, drag = -1, angularDrag = -1, maxAngular = 7;
+  float dampingH = 0;
+  int depth = 0;
+  int island = -1;  // scratch of the joint passes
+  uint64_t serial = 0;
+  std::vector<ColliderRec*> ghosts;  // riding triggers
+  TransformWatch watch;              // its transform and every parent
+  btTransform com = btTransform::getIdentity();     // centre of mass in the transform frame
+  btTransform comInverse = btTransform::getIdentity();
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::shared_ptr<BuiltShape>> inUse;  // what its shape and its triggers use
   std::vector<ColliderRec*> colliders;             // attached, in creation order
-  std::vector<ColliderRec*> solids;                // compound children; null once left
-  std::vector<ColliderRec*> ghosts;                // riding triggers
-  btTransform com = btTransform::getIdentity();    // centre of mass in the transform frame
   btVector3 inertiaPerKg{0.1f, 0.1f, 0.1f};
-  uint32_t layerBits = 0;
-  bool built = false, inWorld = false, dirtyShape = true;
-  // As built.
-  float mass = 0, drag = -1, angularDrag = -1, maxAngular = 7;
-  bool useGravity = true, kinematic = false;
-  float dampingH = 0;
-  TransformWatch watch;  // its transform and every parent
-  int depth = 0;
-  bool kinMoving = false, writeKinematic = false, moved = false;
-  bool projected = false;      // moved by the joint passes of this solver pass
-  bool chainMoved = false;     // game code wrote its transform or one above it this step
   btTransform kinFrom, kinTo;  // transform frames
-  Vec3 reportVelocity;
-  std::vector<BodyRec*> joined;
 };
 
 struct BulletWorld::JointRec {
@@ -150,6 +156,7 @@ struct BulletWorld::JointRec {
   ConeTwistJoint* cone = nullptr;  // the joint as one of its kinds
   HingeJoint* hinge = nullptr;
   bool warned = false;
+  int island = 0;  // scratch of the joint passes
 };
 
 class BulletWorld::Filter : public btOverlapFilterCallback {
@@ -405,7 +412,7 @@ void BulletWorld::Step(float dt) {
   WriteBack();
   book_.DeliverOwed();
   CollectHits();
-  book_.Report(hits_);
+  book_.Report(hits_, points_);
 }
 
 void BulletWorld::Sync(float dt) {
@@ -451,7 +458,7 @@ void BulletWorld::SyncBodyPose(BodyRec& r) {
   r.chainMoved = true;
   // Game code wrote the transform (or one above it): the body goes where it says.
   btTransform target = FrameOf(t);
-  btTransform current = r.body->getWorldTransform() * r.com.inverse();
+  btTransform current = r.body->getWorldTransform() * r.comInverse;
   if (r.kinematic && current.getOrigin().distance(target.getOrigin()) <= kTeleportDistance) {
     r.kinFrom = current;
     r.kinTo = target;
@@ -534,8 +541,9 @@ void BulletWorld::SyncCollider(ColliderRec& r) {
   bool material = !r.built || c.friction != r.friction || c.bounciness != r.bounciness;
   // The old shape lives until Bullet objects no longer point at it: a static one is re-shaped
   // below, a body's keeps its old shapes until it is rebuilt.
-  std::shared_ptr<BuiltShape> old = r.shape;
+  std::shared_ptr<BuiltShape> old;
   if (reshaped) {
+    old = r.shape;
     r.shape = BuildShape(
         desc, scale,
         r.body && !r.body->rb->isKinematic && desc.kind == ColliderShape::Kind::TriangleMesh);
@@ -603,7 +611,7 @@ void BulletWorld::Rebuild(BodyRec& r) {
   const Transform& t = rb.transform();
   // Where the transform frame is now: Bullet's pose when there is one (exact), else the
   // transform's.
-  btTransform frame = r.built ? r.body->getWorldTransform() * r.com.inverse() : FrameOf(t);
+  btTransform frame = r.built ? r.body->getWorldTransform() * r.comInverse : FrameOf(t);
   btTransform inverseT = FrameOf(t).inverse();
 
   std::vector<ColliderRec*> shaped;
@@ -680,6 +688,7 @@ void BulletWorld::Rebuild(BodyRec& r) {
   r.ghosts = std::move(ghosts);
   r.layerBits = bits;
   r.com = com;
+  r.comInverse = com.inverse();
   rb.Backend().centerOfMass = FromBt(com.getOrigin());
 
   btTransform world = frame * com;
@@ -764,7 +773,7 @@ void BulletWorld::ReAdd(BodyRec& r) {
 
 void BulletWorld::PlaceGhosts(BodyRec& r) {
   if (r.ghosts.empty()) return;
-  btTransform frame = r.body->getWorldTransform() * r.com.inverse();
+  btTransform frame = r.body->getWorldTransform() * r.comInverse;
   for (ColliderRec* c : r.ghosts) {
     c->object->setWorldTransform(frame * c->local);
     c->object->setInterpolationWorldTransform(frame * c->local);
@@ -855,8 +864,13 @@ void BulletWorld::ApplyPushes(BodyRec& r, float dt) {
   btRigidBody& b = *r.body;
   bool touched =
       s.pushed || s.velocityWritten || s.angularWritten || s.movePositionSet || s.moveRotationSet;
+  if (!touched && !s.wake && !s.sleepRequest) {
+    // Nothing asked of it (most bodies, most steps): nothing to apply or to clear.
+    r.reportVelocity = FromBt(b.getLinearVelocity());
+    return;
+  }
   if (s.movePositionSet || s.moveRotationSet) {
-    btTransform frame = b.getWorldTransform() * r.com.inverse();
+    btTransform frame = b.getWorldTransform() * r.comInverse;
     btTransform target = frame;
     if (s.movePositionSet) target.setOrigin(ToBt(s.movePosition));
     if (s.moveRotationSet) target.setRotation(ToBt(s.moveRotation));
@@ -958,7 +972,7 @@ void BulletWorld::WriteBack() {
     } else {
       // Parents are written first; a child whose parent moved is put back where it is.
       write = b.isActive() || r->moved || r->watch.Changed(t, nullptr);
-      frame = b.getWorldTransform() * r->com.inverse();
+      frame = b.getWorldTransform() * r->comInverse;
     }
     if (!write) continue;
     t.SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
@@ -977,6 +991,7 @@ BulletWorld::ColliderRec* BulletWorld::Resolve(const Tag& tag, int index) const 
 
 void BulletWorld::CollectHits() {
   hits_.clear();
+  points_.clear();
   int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -988,10 +1003,15 @@ void BulletWorld::CollectHits() {
     // Bodies asleep neither stay nor leave: their pairs are only held.
     bool awake =
         (t0->body && t0->body->body->isActive()) || (t1->body && t1->body->body->isActive());
+    // Only a body of several solids needs each point's child to tell its collider.
+    bool each0 = !t0->collider && t0->body && t0->body->solids.size() != 1;
+    bool each1 = !t1->collider && t1->body && t1->body->solids.size() != 1;
+    ColliderRec* whole0 = each0 ? nullptr : Resolve(*t0, -1);
+    ColliderRec* whole1 = each1 ? nullptr : Resolve(*t1, -1);
     for (int k = 0; k < points; ++k) {
       const btManifoldPoint& cp = m->getContactPoint(k);
-      ColliderRec* c0 = Resolve(*t0, cp.m_index0);
-      ColliderRec* c1 = Resolve(*t1, cp.m_index1);
+      ColliderRec* c0 = each0 ? Resolve(*t0, cp.m_index0) : whole0;
+      ColliderRec* c1 = each1 ? Resolve(*t1, cp.m_index1) : whole1;
       if (!c0 || !c1 || c0 == c1) continue;
       bool trigger = c0->trigger || c1->trigger;
       float d = cp.getDistance();
@@ -1000,28 +1020,34 @@ void BulletWorld::CollectHits() {
       ColliderRec* lo = swap ? c1 : c0;
       ColliderRec* hi = swap ? c0 : c1;
       PairKey key{lo->serial, hi->serial, trigger};
+      // Points of one pair found one after another make one run.
+      bool sameRun = !hits_.empty() && hits_.back().key == key;
       if (!awake) {
-        if (hits_.empty() || !(hits_.back().key == key)) {
+        if (!sameRun) {
           hits_.emplace_back();
           hits_.back().key = key;
           hits_.back().held = true;
         }
         continue;
       }
-      Hit h;
-      h.key = key;
-      h.lo = lo->collider;
-      h.hi = hi->collider;
-      h.loBody = lo->body ? lo->body->rb : nullptr;
-      h.hiBody = hi->body ? hi->body->rb : nullptr;
-      h.loVelocity = lo->body ? lo->body->reportVelocity : Vec3{};
-      h.hiVelocity = hi->body ? hi->body->reportVelocity : Vec3{};
+      if (!sameRun) {
+        Hit& h = hits_.emplace_back();
+        h.key = key;
+        h.lo = lo->collider;
+        h.hi = hi->collider;
+        h.loBody = lo->body ? lo->body->rb : nullptr;
+        h.hiBody = hi->body ? hi->body->rb : nullptr;
+        h.loVelocity = lo->body ? lo->body->reportVelocity : Vec3{};
+        h.hiVelocity = hi->body ? hi->body->reportVelocity : Vec3{};
+        h.first = static_cast<uint32_t>(points_.size());
+      }
+      ++hits_.back().count;
+      ContactPoint& point = points_.emplace_back();
       // Bullet's normal points from body 1 to body 0.
       Vec3 n = FromBt(cp.m_normalWorldOnB);
-      h.point.normal = swap ? -n : n;
-      h.point.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
-      h.point.separation = d;
-      hits_.push_back(h);
+      point.normal = swap ? -n : n;
+      point.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+      point.separation = d;
     }
   }
 }
@@ -1087,8 +1113,8 @@ void BulletWorld::FormJoint(JointRec& j) {
     }
     j.framed = true;
   }
-  btTransform frameA = a->com.inverse() * j.localA;
-  btTransform frameB = b ? b->com.inverse() * j.localB : j.localB;
+  btTransform frameA = a->comInverse * j.localA;
+  btTransform frameB = b ? b->comInverse * j.localB : j.localB;
   j.pivotA = frameA.getOrigin();
   j.pivotB = frameB.getOrigin();
   btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
@@ -1178,6 +1204,7 @@ void BulletWorld::ProjectJoints() {
     if (movesA || movesB) projected_.push_back(j.get());
   }
   if (projected_.empty()) return;
+  OrderForPasses();
   static const btMatrix3x3 kZero(0, 0, 0, 0, 0, 0, 0, 0, 0);
   auto skew = [](const btVector3& r) {
     return btMatrix3x3(0, -r.z(), r.y(), r.z(), 0, -r.x(), -r.y(), r.x(), 0);
@@ -1193,11 +1220,16 @@ void BulletWorld::ProjectJoints() {
     r.projected = true;
   };
   const btScalar skip = 0.25f * kProjectionTolerance * kProjectionTolerance;
-  int n = static_cast<int>(projected_.size());
-  for (int pass = 0; pass < settings_.jointProjection; ++pass) {
-    btScalar widest = 0;
+  // An island that a whole pass left alone stays as it is for good (nothing else touches its
+  // bodies), so it drops out of the later passes; its widest gap still counts towards the stop.
+  btScalar settledWidest = 0;
+  for (int pass = 0; pass < settings_.jointProjection && !passOrder_.empty(); ++pass) {
+    std::fill(islandMoved_.begin(), islandMoved_.end(), 0);
+    std::fill(islandWidest_.begin(), islandWidest_.end(), btScalar(0));
+    btScalar widest = settledWidest;
+    int n = static_cast<int>(passOrder_.size());
     for (int k = 0; k < n; ++k) {
-      JointRec& j = *projected_[pass % 2 ? n - 1 - k : k];
+      JointRec& j = *passOrder_[pass % 2 ? n - 1 - k : k];
       BodyRec& ra = *j.a;
       BodyRec* rb = j.b;
       btRigidBody& a = *ra.body;
@@ -1207,6 +1239,7 @@ void BulletWorld::ProjectJoints() {
       btVector3 gap = pb - pa;
       btScalar g2 = gap.length2();
       widest = std::max(widest, g2);
+      islandWidest_[j.island] = std::max(islandWidest_[j.island], g2);
       if (g2 < skip) continue;
       btScalar wa = ra.kinematic ? 0 : a.getInvMass();
       btScalar wb = rb && !rb->kinematic ? b->getInvMass() : 0;
@@ -1222,10 +1255,21 @@ void BulletWorld::ProjectJoints() {
       if (std::abs(k3.determinant()) < 1e-12f) continue;
       btVector3 p = -(k3.inverse() * gap);
       if (!Finite(p)) continue;
+      islandMoved_[j.island] = 1;
       if (wa > 0) turn(ra, -p * wa, ia * la.cross(-p));
       if (wb > 0) turn(*rb, p * wb, ib * lb.cross(p));
     }
     if (widest < kProjectionTolerance * kProjectionTolerance) break;
+    bool settled = false;
+    for (size_t i = 0; i < islandMoved_.size(); ++i) {
+      if (islandMoved_[i] || islandSettled_[i]) continue;
+      islandSettled_[i] = 1;
+      settledWidest = std::max(settledWidest, islandWidest_[i]);
+      settled = true;
+    }
+    if (settled) {
+      std::erase_if(passOrder_, [&](const JointRec* j) { return islandSettled_[j->island]; });
+    }
   }
   for (JointRec* j : projected_) {
     for (BodyRec* r : {j->a, j->b}) {
@@ -1234,6 +1278,74 @@ void BulletWorld::ProjectJoints() {
       r->body->setCenterOfMassTransform(r->body->getWorldTransform());
     }
   }
+}
+
+void BulletWorld::OrderForPasses() {
+  // Joints that share a moving body form an island and keep their order within it; islands
+  // never touch each other's bodies, so they are dealt in turn (one joint of each, then the
+  // next), which lets the processor work on several islands' corrections at once. The result
+  // is the same as visiting the joints one island after another.
+  auto root = [&](int i) {
+    while (islandParent_[i] != i) i = islandParent_[i] = islandParent_[islandParent_[i]];
+    return i;
+  };
+  for (JointRec* j : projected_) {
+    for (BodyRec* r : {j->a, j->b}) {
+      if (r) r->island = -1;
+    }
+  }
+  islandParent_.clear();
+  for (JointRec* j : projected_) {
+    int island = -1;
+    for (BodyRec* r : {j->a, j->b}) {
+      if (!r || r->kinematic) continue;
+      if (r->island < 0) {
+        if (island < 0) {
+          island = static_cast<int>(islandParent_.size());
+          islandParent_.push_back(island);
+        }
+        r->island = island;
+        continue;
+      }
+      int other = root(r->island);
+      if (island < 0) {
+        island = other;
+      } else if (other != island) {
+        islandParent_[std::max(island, other)] = std::min(island, other);
+        island = std::min(island, other);
+      }
+    }
+    j->island = island;
+  }
+  // Dense island numbers in order of first appearance.
+  islandCount_.assign(islandParent_.size(), -1);
+  int islands = 0;
+  for (JointRec* j : projected_) {
+    int& id = islandCount_[root(j->island)];
+    if (id < 0) id = islands++;
+    j->island = id;
+  }
+  islandStart_.assign(islands + 1, 0);
+  for (JointRec* j : projected_) ++islandStart_[j->island + 1];
+  int longest = 0;
+  for (int i = 0; i < islands; ++i) {
+    longest = std::max(longest, islandStart_[i + 1]);
+    islandStart_[i + 1] += islandStart_[i];
+  }
+  islandJoints_.resize(projected_.size());
+  islandCount_.assign(islands, 0);
+  for (JointRec* j : projected_) {
+    islandJoints_[islandStart_[j->island] + islandCount_[j->island]++] = j;
+  }
+  passOrder_.clear();
+  for (int k = 0; k < longest; ++k) {
+    for (int i = 0; i < islands; ++i) {
+      if (k < islandCount_[i]) passOrder_.push_back(islandJoints_[islandStart_[i] + k]);
+    }
+  }
+  islandMoved_.assign(islands, 0);
+  islandSettled_.assign(islands, 0);
+  islandWidest_.assign(islands, 0);
 }
 
 void BulletWorld::UpdateJointParams() {

@@ -89,6 +89,7 @@ class BulletWorld final : public PhysicsWorld {
   void ApplyJointLimits(JointRec& j);
   void UpdateJointParams();
   void ProjectJoints();
+  void OrderForPasses();
   ColliderRec* Resolve(const Tag& tag, int index) const;
 
   Engine& engine_;
@@ -116,9 +117,15 @@ class BulletWorld final : public PhysicsWorld {
   std::vector<std::unique_ptr<JointRec>> joints_;
   std::vector<BodyRec*> writeOrder_;     // parents before children
   std::vector<JointRec*> projected_;     // joints the position passes work on
+  // The order of the passes, with their islands of joints (scratch, kept for its storage).
+  std::vector<JointRec*> passOrder_, islandJoints_;
+  std::vector<int> islandParent_, islandCount_, islandStart_;
+  std::vector<char> islandMoved_, islandSettled_;
+  std::vector<btScalar> islandWidest_;
   std::vector<Ref<Collider>> departed_;  // left, but may still be owed an exit
   ReportBook book_;
   std::vector<Hit> hits_;
+  std::vector<ContactPoint> points_;
 };
 
 }  // namespace wob::bullet

@@ -11,7 +11,7 @@ namespace wob::bullet {
 // hook are reached too. Only a hook can free an object (a scene load), so after a free the
 // objects are looked up again through their refs, and an object gone ends the walk.
 template <class F>
-void ReportBook::ForEachReceiver(const Side& side, F&& f) {
+void ReportBook::ForEachReceiver(const Side& side, bool fresh, F&& f) {
   uint64_t start = frees_;
   GameObject* objects[2] = {side.rawObject,
                             side.rawBodyObject != side.rawObject ? side.rawBodyObject : nullptr};
@@ -21,6 +21,10 @@ void ReportBook::ForEachReceiver(const Side& side, F&& f) {
     if (o && frees_ != start) o = refs[k]->get();
     for (size_t i = 0; o && i < o->Components().size(); ++i) {
       Component* c = o->Components()[i].get();
+      // The side's own collider and body take no reports (their hooks are final and empty),
+      // so they are passed over without a look, while the side's pointers are known good.
+      if (fresh && frees_ == reportFrees_ && (c == side.rawCollider || c == side.rawBody))
+        continue;
       if (!c->IsActiveAndEnabled()) continue;
       if (!f(*c)) return;
       if (frees_ != start) o = refs[k]->get();
@@ -52,83 +56,114 @@ void ReportBook::Refresh(Side& side, Collider* c, Rigidbody* body) {
   }
 }
 
-void ReportBook::Report(std::vector<Hit>& hits) {
+uint32_t ReportBook::Take() {
+  if (spare_.empty()) {
+    pool_.emplace_back();
+    return static_cast<uint32_t>(pool_.size() - 1);
+  }
+  uint32_t slot = spare_.back();
+  spare_.pop_back();
+  return slot;
+}
+
+void ReportBook::Release(uint32_t slot) {
+  pool_[slot] = Pair{};
+  spare_.push_back(slot);
+}
+
+void ReportBook::EraseDead() {
+  std::erase_if(pairs_, [&](const Entry& e) {
+    if (!pool_[e.slot].dead) return false;
+    Release(e.slot);
+    return true;
+  });
+}
+
+void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>& points) {
   reporting_ = true;
-  // Points of one pair together, in the order they were found. Points come in runs of one
-  // pair (a manifold each), so the runs are sorted rather than the points. The key packs into
-  // one word while serials stay below 2^31, which is always in practice.
+  reportFrees_ = frees_;
+  // Runs of one pair together, in the order they were found. The key packs into one word
+  // while serials stay below 2^31, which is always in practice.
   runs_.clear();
   bool packs = true;
   for (uint32_t i = 0; i < hits.size(); ++i) {
     const PairKey& k = hits[i].key;
-    if (i > 0 && k == hits[i - 1].key) {
-      ++runs_.back().count;
-      continue;
-    }
     packs = packs && k.hi < (1ull << 31);
-    runs_.push_back({(k.lo << 32) | (k.hi << 1) | (k.trigger ? 1u : 0u), i, 1});
+    runs_.push_back({(k.lo << 32) | (k.hi << 1) | (k.trigger ? 1u : 0u), i});
   }
   if (packs) {
     std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) {
-      return a.packed < b.packed || (a.packed == b.packed && a.first < b.first);
+      return a.packed < b.packed || (a.packed == b.packed && a.index < b.index);
     });
   } else {
     std::sort(runs_.begin(), runs_.end(), [&](const Run& a, const Run& b) {
-      const PairKey& ka = hits[a.first].key;
-      const PairKey& kb = hits[b.first].key;
-      return ka < kb || (ka == kb && a.first < b.first);
+      const PairKey& ka = hits[a.index].key;
+      const PairKey& kb = hits[b.index].key;
+      return ka < kb || (ka == kb && a.index < b.index);
     });
   }
-  order_.clear();
-  for (const Run& r : runs_) {
-    for (uint32_t i = 0; i < r.count; ++i) order_.push_back(r.first + i);
-  }
 
-  // The new list of pairs is merged from the old one and this step's points.
+  // The new list of pairs is merged from the old one and this step's runs.
   events_.clear();
-  exits_.clear();
   points_.clear();
   next_.clear();
-  size_t p = 0, h = 0, n = order_.size();
+  size_t p = 0, h = 0, n = runs_.size();
+  auto keyAt = [&](size_t r) -> const PairKey& { return hits[runs_[r].index].key; };
   while (p < pairs_.size() || h < n) {
-    if (h >= n || (p < pairs_.size() && pairs_[p].first < hits[order_[h]].key)) {
-      Pair& gone = pairs_[p].second;
-      if (gone.announced && !gone.dead) {
-        events_.push_back({Kind::Exit, 0, exits_.size(), 0});
-        exits_.push_back(std::move(gone));
+    if (h >= n || (p < pairs_.size() && pairs_[p].key < keyAt(h))) {
+      const Entry& gone = pairs_[p];
+      const Pair& pair = pool_[gone.slot];
+      if (pair.announced && !pair.dead) {
+        events_.push_back({Kind::Exit, gone.slot, 0, 0});
+      } else {
+        Release(gone.slot);
       }
       ++p;
       continue;
     }
-    const Hit& hit = hits[order_[h]];
+    const Hit& hit = hits[runs_[h].index];
     size_t first = points_.size(), g = h;
     if (hit.held) {
       // Asleep: kept as it was, without a stay; a pair cannot begin in its sleep.
-      for (; g < n && hits[order_[g]].key == hit.key; ++g) {
+      for (; g < n && keyAt(g) == hit.key; ++g) {
       }
-      if (p < pairs_.size() && pairs_[p].first == hit.key) {
-        if (!pairs_[p].second.dead) next_.push_back(std::move(pairs_[p]));
+      if (p < pairs_.size() && pairs_[p].key == hit.key) {
+        if (pool_[pairs_[p].slot].dead) {
+          Release(pairs_[p].slot);
+        } else {
+          next_.push_back(pairs_[p]);
+        }
         ++p;
       }
       h = g;
       continue;
     }
-    for (; g < n && hits[order_[g]].key == hit.key; ++g) points_.push_back(hits[order_[g]].point);
-    if (p < pairs_.size() && pairs_[p].first == hit.key) {
-      Pair& old = pairs_[p].second;
-      if (!old.dead) {
+    for (; g < n && keyAt(g) == hit.key; ++g) {
+      const Hit& run = hits[runs_[g].index];
+      points_.insert(points_.end(), points.begin() + run.first,
+                     points.begin() + run.first + run.count);
+    }
+    size_t count = points_.size() - first;
+    if (p < pairs_.size() && pairs_[p].key == hit.key) {
+      uint32_t slot = pairs_[p].slot;
+      Pair& old = pool_[slot];
+      if (old.dead) {
+        Release(slot);
+      } else {
         Refresh(old.lo, hit.lo, hit.loBody);
         Refresh(old.hi, hit.hi, hit.hiBody);
         old.loVelocity = hit.loVelocity;
         old.hiVelocity = hit.hiVelocity;
-        events_.push_back({old.announced ? Kind::Stay : Kind::Enter, next_.size(), first, g - h});
-        next_.emplace_back(hit.key, std::move(old));
+        events_.push_back({old.announced ? Kind::Stay : Kind::Enter, slot, first, count});
+        next_.push_back(pairs_[p]);
       }
       ++p;
     } else {
-      events_.push_back({Kind::Enter, next_.size(), first, g - h});
-      next_.emplace_back(hit.key, Pair{MakeSide(hit.lo, hit.loBody), MakeSide(hit.hi, hit.hiBody),
-                                       hit.loVelocity, hit.hiVelocity, hit.key.trigger});
+      uint32_t slot = Take();
+      pool_[slot] = Pair{MakeSide(hit.lo, hit.loBody), MakeSide(hit.hi, hit.hiBody),
+                         hit.loVelocity, hit.hiVelocity, hit.key.trigger};
+      events_.push_back({Kind::Enter, slot, first, count});
+      next_.push_back({hit.key, slot});
     }
     h = g;
   }
@@ -139,37 +174,35 @@ void ReportBook::Report(std::vector<Hit>& hits) {
   // marked until the end, so the list does not move under the events. A pair that ends half
   // way through its enter still reaches the other side, whose exit follows.
   for (const Event& e : events_) {
-    if (e.kind == Kind::Exit) DeliverExit(exits_[e.first]);
+    if (e.kind == Kind::Exit) DeliverExit(pool_[e.slot]);
   }
   for (const Event& e : events_) {
     if (e.kind == Kind::Exit) continue;
-    Pair& pair = pairs_[e.pair].second;
+    Pair& pair = pool_[e.slot];
     if (pair.dead) continue;
     if (e.kind == Kind::Enter) pair.announced = true;
     const ContactPoint* pts = points_.data() + e.first;
     Deliver(e.kind, pair.trigger, pair.lo, pair.hi, pair.loVelocity, pair.hiVelocity, pts, e.count,
-            1);
+            1, true);
     Deliver(e.kind, pair.trigger, pair.hi, pair.lo, pair.hiVelocity, pair.loVelocity, pts, e.count,
-            -1);
+            -1, true);
   }
   reporting_ = false;
-  pairs_.erase(
-      std::remove_if(pairs_.begin(), pairs_.end(), [](const auto& kp) { return kp.second.dead; }),
-      pairs_.end());
+  for (const Event& e : events_) {
+    if (e.kind == Kind::Exit) Release(e.slot);
+  }
+  EraseDead();
   DeliverOwed();
 }
 
 void ReportBook::Leave(uint64_t serial) {
-  for (auto& [key, pair] : pairs_) {
-    if ((key.lo != serial && key.hi != serial) || pair.dead) continue;
+  for (const Entry& e : pairs_) {
+    Pair& pair = pool_[e.slot];
+    if ((e.key.lo != serial && e.key.hi != serial) || pair.dead) continue;
     if (pair.announced) owed_.push_back(pair);
     pair.dead = true;
   }
-  if (!reporting_) {
-    pairs_.erase(
-        std::remove_if(pairs_.begin(), pairs_.end(), [](const auto& kp) { return kp.second.dead; }),
-        pairs_.end());
-  }
+  if (!reporting_) EraseDead();
 }
 
 void ReportBook::DeliverOwed() {
@@ -181,25 +214,28 @@ void ReportBook::DeliverOwed() {
 }
 
 void ReportBook::DeliverExit(const Pair& pair) {
-  Deliver(Kind::Exit, pair.trigger, pair.lo, pair.hi, {}, {}, nullptr, 0, 1);
-  Deliver(Kind::Exit, pair.trigger, pair.hi, pair.lo, {}, {}, nullptr, 0, -1);
+  Deliver(Kind::Exit, pair.trigger, pair.lo, pair.hi, {}, {}, nullptr, 0, 1, false);
+  Deliver(Kind::Exit, pair.trigger, pair.hi, pair.lo, {}, {}, nullptr, 0, -1, false);
 }
 
 void ReportBook::Clear() {
   pairs_.clear();
+  next_.clear();
+  pool_.clear();
+  spare_.clear();
   owed_.clear();
 }
 
 void ReportBook::Deliver(Kind kind, bool trigger, const Side& self, const Side& other,
                          Vec3 selfVelocity, Vec3 otherVelocity, const ContactPoint* points,
-                         size_t count, float normalSign) {
+                         size_t count, float normalSign, bool fresh) {
   // Each hook gets the other collider while it lives; f returns false once it is gone.
   uint64_t start = frees_;
   auto otherCollider = [&] { return frees_ == start ? other.rawCollider : other.collider.get(); };
   Collider* o = otherCollider();
   if (!o) return;
   if (trigger) {
-    ForEachReceiver(self, [&](Component& c) {
+    ForEachReceiver(self, fresh, [&](Component& c) {
       if (kind == Kind::Enter) {
         c.OnTriggerEnter(*o);
       } else if (kind == Kind::Stay) {
@@ -216,7 +252,7 @@ void ReportBook::Deliver(Kind kind, bool trigger, const Side& self, const Side& 
   Contact local;
   Contact& contact = kind == Kind::Exit ? local : contact_;
   bool filled = false;
-  ForEachReceiver(self, [&](Component& c) {
+  ForEachReceiver(self, fresh, [&](Component& c) {
     if (!filled) {
       contact.collider = o;
       contact.rigidbody = other.rawBody;

@@ -23,7 +23,8 @@ struct PairKey {
   auto operator<=>(const PairKey&) const = default;
 };
 
-// A touching point found after a step; `point.normal` as the lower side sees it.
+// Touching points of one pair found one after another after a step, as a run of the list of
+// points handed over with it; `normal` as the lower side sees it.
 struct Hit {
   PairKey key;
   Collider* lo = nullptr;
@@ -31,18 +32,18 @@ struct Hit {
   Rigidbody* loBody = nullptr;
   Rigidbody* hiBody = nullptr;
   Vec3 loVelocity, hiVelocity;
-  ContactPoint point;
-  bool held = false;  // both sides asleep: the pair goes on without a report
+  uint32_t first = 0, count = 0;  // its points
+  bool held = false;              // both sides asleep: the pair goes on without a report
 };
 
 // Keeps the pairs that touch from step to step and turns the changes into enter, stay and
 // exit hooks on the components of both sides (the collider's object and its body's object).
 class ReportBook {
  public:
-  // This step's points in any order: exits, then enters and stays, each in key order; exits
+  // This step's runs in any order: exits, then enters and stays, each in key order; exits
   // owed by colliders that left during the hooks follow. Deliver what was owed before (DeliverOwed)
   // first, and collect the hits after that, since those hooks may remove colliders.
-  void Report(std::vector<Hit>& hits);
+  void Report(std::vector<Hit>& hits, const std::vector<ContactPoint>& points);
   // A collider left the world: its pairs end, and those already announced owe an exit.
   void Leave(uint64_t colliderSerial);
   void DeliverOwed();
@@ -71,34 +72,44 @@ class ReportBook {
     bool announced = false;
     bool dead = false;  // left during a report; erased when the report ends
   };
+  // The list of pairs by key; the pairs themselves stay put in `pool_` from step to step.
+  struct Entry {
+    PairKey key;
+    uint32_t slot = 0;
+  };
   enum class Kind { Enter, Stay, Exit };
   struct Event {
     Kind kind;
-    size_t pair = 0;              // enter and stay: index into pairs_
-    size_t first = 0, count = 0;  // points, or the index into exits_
+    uint32_t slot = 0;            // the pair
+    size_t first = 0, count = 0;  // enter and stay: its points
   };
 
   static Side MakeSide(Collider* c, Rigidbody* body);
   static void Refresh(Side& side, Collider* c, Rigidbody* body);
   template <class F>
-  void ForEachReceiver(const Side& side, F&& f);
+  void ForEachReceiver(const Side& side, bool fresh, F&& f);
   void DeliverExit(const Pair& pair);
   void Deliver(Kind kind, bool trigger, const Side& self, const Side& other, Vec3 selfVelocity,
-               Vec3 otherVelocity, const ContactPoint* points, size_t count, float normalSign);
+               Vec3 otherVelocity, const ContactPoint* points, size_t count, float normalSign,
+               bool fresh);
+  uint32_t Take();
+  void Release(uint32_t slot);
+  void EraseDead();
 
-  std::vector<std::pair<PairKey, Pair>> pairs_;  // by key
-  std::vector<std::pair<PairKey, Pair>> next_;
+  std::vector<Entry> pairs_;  // by key
+  std::vector<Entry> next_;
+  std::vector<Pair> pool_;
+  std::vector<uint32_t> spare_;  // free slots of pool_
   struct Run {
     uint64_t packed;
-    uint32_t first, count;
+    uint32_t index;
   };
   std::vector<Run> runs_;
-  std::vector<uint32_t> order_;
   std::deque<Pair> owed_;
   bool reporting_ = false;
   uint64_t frees_ = 0;
+  uint64_t reportFrees_ = 0;  // frees_ when this report's sides were refreshed
   std::vector<Event> events_;
-  std::vector<Pair> exits_;
   std::vector<ContactPoint> points_;
   Contact contact_;
 };

@@ -12,8 +12,7 @@ void TransformWatch::Capture(const Transform& from, const Transform* stop) {
       count_ = -1;
       return;
     }
-    transforms_[count_] = t;
-    versions_[count_] = t->Version();
+    links_[count_] = {t, t->Version()};
     ++count_;
   }
 }
@@ -22,7 +21,7 @@ bool TransformWatch::Changed(const Transform& from, const Transform* stop) const
   if (count_ < 0) return true;
   int i = 0;
   for (const Transform* t = &from; t && t != stop; t = t->Parent(), ++i) {
-    if (i >= count_ || transforms_[i] != t || versions_[i] != t->Version()) return true;
+    if (i >= count_ || links_[i].transform != t || links_[i].version != t->Version()) return true;
   }
   return i != count_;
 }

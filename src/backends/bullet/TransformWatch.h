@@ -19,9 +19,14 @@ class TransformWatch {
 
  private:
   static constexpr int kMax = 24;
-  const Transform* transforms_[kMax] = {};
-  uint32_t versions_[kMax] = {};
+  // Looked at for every body and collider each step: the count and the nearest links share a
+  // cache line.
+  struct Link {
+    const Transform* transform;
+    uint32_t version;
+  };
   int count_ = -1;  // never captured
+  Link links_[kMax] = {};
 };
 
 }  // namespace wob::bullet

@@ -48,6 +48,14 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // Reports go to the other components of the objects involved; this one takes none (the
+  // report pass relies on that to skip it).
+  void OnTriggerEnter(Collider&) final {}
+  void OnTriggerStay(Collider&) final {}
+  void OnTriggerExit(Collider&) final {}
+  void OnContactEnter(const Contact&) final {}
+  void OnContactStay(const Contact&) final {}
+  void OnContactExit(const Contact&) final {}
 
   // The physics back end's view; game code has no use for it.
   struct Sim {

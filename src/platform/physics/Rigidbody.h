@@ -55,19 +55,28 @@ class Rigidbody : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  // Reports go to the other components of the objects involved; this one takes none (the
+  // report pass relies on that to skip it).
+  void OnTriggerEnter(Collider&) final {}
+  void OnTriggerStay(Collider&) final {}
+  void OnTriggerExit(Collider&) final {}
+  void OnContactEnter(const Contact&) final {}
+  void OnContactStay(const Contact&) final {}
+  void OnContactExit(const Contact&) final {}
 
   // The physics back end's view of the body; game code has no use for it.
   struct Sim {
     PhysicsWorld* world = nullptr;
     uint64_t serial = 0;  // creation order within the world
     int slot = -1;
-    Vec3 velocity, angularVelocity;
+    // The flags come first: every step looks at them, the rest only when one is set.
     bool velocityWritten = false, angularWritten = false;
-    // Gathered pushes: [linear, angular][ForceMode].
-    Vec3 push[2][4];
     bool pushed = false;
     bool wake = false, sleepRequest = false, sleeping = false;
     bool movePositionSet = false, moveRotationSet = false;
+    Vec3 velocity, angularVelocity;
+    // Gathered pushes: [linear, angular][ForceMode].
+    Vec3 push[2][4];
     Vec3 movePosition;
     Quat moveRotation;
     Vec3 centerOfMass;  // in the body's frame, without scale
