@@ -4,6 +4,7 @@
 // same Bullet world stepped by Bullet alone.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -303,9 +304,37 @@ void BM_OurWorldInBulletAlone(benchmark::State& state) {
   for (auto _ : state) raw.Step(step++, ours.Native());
 }
 
+// Both worlds stepped in turn in one loop, so that the load of a shared machine falls on both
+// alike: the ratio of the two is the figure to watch.
+void BM_OursAgainstBullet(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Scene s;
+  s.WarmUp();
+  RawWorld raw(s);
+  int step = kWarmUp;
+  Clock::duration ours{}, bullet{};
+  for (auto _ : state) {
+    Clock::time_point t0 = Clock::now();
+    s.Push(step);
+    s.World().Step(Time::kFixedStep);
+    Clock::time_point t1 = Clock::now();
+    raw.Step(step, raw.world);
+    bullet += Clock::now() - t1;
+    ours += t1 - t0;
+    ++step;
+  }
+  double n = static_cast<double>(step - kWarmUp);
+  double oursUs = std::chrono::duration<double, std::micro>(ours).count() / n;
+  double bulletUs = std::chrono::duration<double, std::micro>(bullet).count() / n;
+  state.counters["ours_us"] = oursUs;
+  state.counters["bullet_us"] = bulletUs;
+  state.counters["ratio"] = oursUs / bulletUs;
+}
+
 BENCHMARK(BM_OurStep)->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK(BM_RawBulletStep)->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK(BM_OurWorldInBulletAlone)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_OursAgainstBullet)->Unit(benchmark::kMicrosecond)->MinTime(6);
 
 }  // namespace
 }  // namespace wob

@@ -130,11 +130,12 @@ struct BulletWorld::BodyRec {
   float mass = 0, drag = -1, angularDrag = -1, maxAngular = 7;
   float dampingH = 0;
   int depth = 0;
-  int island = -1;  // scratch of the joint passes
+  int island = -1;     // scratch of the joint passes
+  int treeIndex = -1;  // scratch of the joint tree
   uint64_t serial = 0;
-  std::vector<ColliderRec*> ghosts;  // riding triggers
-  TransformWatch watch;              // its transform and every parent
-  btTransform com = btTransform::getIdentity();     // centre of mass in the transform frame
+  std::vector<ColliderRec*> ghosts;              // riding triggers
+  TransformWatch watch;                          // its transform and every parent
+  btTransform com = btTransform::getIdentity();  // centre of mass in the transform frame
   btTransform comInverse = btTransform::getIdentity();
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::shared_ptr<BuiltShape>> inUse;  // what its shape and its triggers use
@@ -1192,18 +1193,50 @@ void BulletWorld::ApplyJointLimits(JointRec& j) {
 
 void BulletWorld::ProjectJoints() {
   // The velocity solver lets a limb that is hit hard pull away from its pivot for a step or
-  // two (the error grows with the square of the turn per pass). These passes put the pivots
-  // back together by moving and turning both bodies, heavier ones less, without touching
-  // their velocities. Gauss-Seidel, alternating the direction so that a correction runs the
-  // length of a limb in one pass.
+  // two. A figure's joints form a tree, which one pass of shifts closes exactly; anything else
+  // gets the passes below.
   projected_.clear();
+  treeBodies_.clear();
+  treeMasses_.clear();
+  treeLinks_.clear();
+  auto index = [&](BodyRec* r) {
+    if (!r || r->kinematic) return JointTree::kHeld;
+    if (r->treeIndex < 0) {
+      r->treeIndex = static_cast<int>(treeBodies_.size());
+      treeBodies_.push_back(r);
+      treeMasses_.push_back(r->mass);
+    }
+    return r->treeIndex;
+  };
   for (auto& j : joints_) {
     if (!j->constraint || !j->constraint->isEnabled()) continue;
-    bool movesA = !j->a->kinematic;
-    bool movesB = j->b && !j->b->kinematic;
-    if (movesA || movesB) projected_.push_back(j.get());
+    if (j->a->kinematic && (!j->b || j->b->kinematic)) continue;
+    JointTree::Link& l = treeLinks_.emplace_back();
+    l.a = index(j->a);
+    l.b = index(j->b);
+    l.pivotA = j->a->body->getWorldTransform() * j->pivotA;
+    l.pivotB = j->b ? j->b->body->getWorldTransform() * j->pivotB : j->pivotB;
+    projected_.push_back(j.get());
   }
   if (projected_.empty()) return;
+  tree_.Solve(treeMasses_, treeLinks_);
+  for (size_t i = 0; i < treeBodies_.size(); ++i) {
+    BodyRec& r = *treeBodies_[i];
+    r.treeIndex = -1;
+    btTransform t = r.body->getWorldTransform();
+    t.getOrigin() += tree_.Shift(static_cast<int>(i));
+    r.body->setCenterOfMassTransform(t);
+  }
+  const std::vector<int>& left = tree_.Left();
+  if (left.empty()) return;
+  for (size_t k = 0; k < left.size(); ++k) projected_[k] = projected_[left[k]];
+  projected_.resize(left.size());
+  GaussSeidelPasses();
+}
+
+void BulletWorld::GaussSeidelPasses() {
+  // Moves and turns both bodies, heavier ones less, without touching their velocities,
+  // alternating the direction so that a correction runs the length of a chain in one pass.
   OrderForPasses();
   static const btMatrix3x3 kZero(0, 0, 0, 0, 0, 0, 0, 0, 0);
   auto skew = [](const btVector3& r) {

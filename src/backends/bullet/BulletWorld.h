@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "backends/bullet/JointTree.h"
 #include "backends/bullet/ReportBook.h"
 #include "platform/Object.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -89,6 +90,7 @@ class BulletWorld final : public PhysicsWorld {
   void ApplyJointLimits(JointRec& j);
   void UpdateJointParams();
   void ProjectJoints();
+  void GaussSeidelPasses();
   void OrderForPasses();
   ColliderRec* Resolve(const Tag& tag, int index) const;
 
@@ -115,8 +117,12 @@ class BulletWorld final : public PhysicsWorld {
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<ColliderRec>> colliders_;
   std::vector<std::unique_ptr<JointRec>> joints_;
-  std::vector<BodyRec*> writeOrder_;     // parents before children
-  std::vector<JointRec*> projected_;     // joints the position passes work on
+  std::vector<BodyRec*> writeOrder_;  // parents before children
+  std::vector<JointRec*> projected_;  // joints the position passes work on
+  JointTree tree_;
+  std::vector<BodyRec*> treeBodies_;  // what the tree works on (scratch)
+  std::vector<float> treeMasses_;
+  std::vector<JointTree::Link> treeLinks_;
   // The order of the passes, with their islands of joints (scratch, kept for its storage).
   std::vector<JointRec*> passOrder_, islandJoints_;
   std::vector<int> islandParent_, islandCount_, islandStart_;

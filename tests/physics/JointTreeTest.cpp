@@ -1,0 +1,167 @@
+#include "backends/bullet/JointTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "physics/PhysicsTestBase.h"
+#include "platform/physics/ConeTwistJoint.h"
+
+namespace wob::test {
+namespace {
+
+using bullet::JointTree;
+constexpr int H = JointTree::kHeld;
+
+struct TreeCase {
+  std::string name;
+  std::vector<float> masses;
+  std::vector<JointTree::Link> links;
+  std::vector<int> left;  // links handed back
+};
+
+btVector3 V(float x, float y, float z) {
+  return btVector3(x, y, z);
+}
+
+TEST(JointTreeTest, ClosesTreesAndHandsBackTheRest) {
+  const std::vector<TreeCase> cases = {
+      {"chain of three",
+       {1, 2, 3},
+       {{0, 1, V(0, 0, 0), V(0, 0.1f, 0)}, {1, 2, V(1, 0, 0), V(1, 0, 0.3f)}},
+       {}},
+      {"star around a heavy middle",
+       {10, 1, 1, 1},
+       {{0, 1, V(0, 0, 0), V(0.2f, 0, 0)},
+        {2, 0, V(0, 1, 0), V(0, 0, 0)},
+        {0, 3, V(0, 0, 1), V(0, 0, -1)}},
+       {}},
+      {"hung from a fixed point",
+       {1, 1},
+       {{H, 0, V(0, 5, 0), V(0, 4.9f, 0)}, {0, 1, V(0, 4, 0), V(0.1f, 4, 0)}},
+       {}},
+      {"held on the b side", {2}, {{0, H, V(1, 1, 1), V(1, 1.5f, 1)}}, {}},
+      {"a loop",
+       {1, 1, 1},
+       {{0, 1, V(0, 0, 0), V(0, 0, 0.1f)},
+        {1, 2, V(0, 0, 0), V(0, 0, 0)},
+        {2, 0, V(0, 0, 0), V(0.1f, 0, 0)}},
+       {0, 1, 2}},
+      {"held at both ends",
+       {1, 1},
+       {{H, 0, V(0, 0, 0), V(0, 0.1f, 0)},
+        {0, 1, V(0, 0, 0), V(0, 0, 0)},
+        {1, H, V(1, 0, 0), V(2, 0, 0)}},
+       {0, 1, 2}},
+      {"two figures, one looped",
+       {1, 1, 1, 1},
+       {{0, 1, V(0, 0, 0), V(0, 0.3f, 0)},
+        {2, 3, V(0, 0, 0), V(0, 0, 0)},
+        {3, 2, V(0, 0, 0), V(0, 0, 0.2f)}},
+       {1, 2}},
+  };
+  for (const TreeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    JointTree tree;
+    tree.Solve(c.masses, c.links);
+    EXPECT_EQ(tree.Left(), c.left);
+    auto shift = [&](int b) { return b == H ? V(0, 0, 0) : tree.Shift(b); };
+    bool held = false;
+    for (size_t k = 0; k < c.links.size(); ++k) {
+      const JointTree::Link& l = c.links[k];
+      held = held || l.a == H || l.b == H;
+      bool closed = std::find(c.left.begin(), c.left.end(), static_cast<int>(k)) == c.left.end();
+      if (!closed) continue;
+      btVector3 gap = (l.pivotA + shift(l.a)) - (l.pivotB + shift(l.b));
+      EXPECT_LT(gap.length(), 1e-6f) << "link " << k;
+    }
+    if (!held && c.left.empty()) {
+      btVector3 moment(0, 0, 0);
+      for (size_t b = 0; b < c.masses.size(); ++b)
+        moment += tree.Shift(static_cast<int>(b)) * c.masses[b];
+      EXPECT_LT(moment.length(), 1e-5f) << "the centre of mass moved";
+    }
+  }
+}
+
+// Joint shapes the tree cannot close still hold together, and a body that holds still stays.
+class JointShapeTest : public PhysicsTestBase {
+ protected:
+  ConeTwistJoint& Join(GameObject& o, Rigidbody* to, Vec3 anchor) {
+    auto& j = o.AddComponent<ConeTwistJoint>();
+    j.connectedBody = to;
+    j.anchor = anchor;
+    return j;
+  }
+  float Stretch(const std::vector<Joint*>& joints) {
+    float worst = 0;
+    for (Joint* j : joints)
+      worst = std::max(worst, Vec3::Distance(j->WorldAnchor(), j->ConnectedWorldAnchor()));
+    return worst;
+  }
+};
+
+TEST_F(JointShapeTest, LoopsAndDoubleHoldsStayTogether) {
+  // A ring of three balls, and a slack rope of two held at both ends.
+  GameObject& a = Object("A", {0, 5, 0});
+  GameObject& b = Object("B", {1, 5, 0});
+  GameObject& c = Object("C", {0.5f, 5, 0.8f});
+  std::vector<Rigidbody*> ring;
+  for (GameObject* o : {&a, &b, &c}) {
+    Sphere(*o, 0.2f);
+    ring.push_back(&Body(*o, 1));
+  }
+  std::vector<Joint*> loop = {&Join(a, ring[1], {0.5f, 0, 0}), &Join(b, ring[2], {-0.25f, 0, 0.4f}),
+                              &Join(c, ring[0], {-0.25f, 0, -0.4f})};
+  GameObject& l = Object("L", {10, 5, 0});
+  GameObject& r = Object("R", {11, 5, 0});
+  Sphere(l, 0.2f);
+  Sphere(r, 0.2f);
+  Rigidbody& rl = Body(l, 1);
+  Rigidbody& rr = Body(r, 1);
+  std::vector<Joint*> rope = {&Join(l, nullptr, {-0.5f, 0, 0}), &Join(l, &rr, {0.5f, 0, 0}),
+                              &Join(r, nullptr, {0.3f, 0, 0})};
+  Steps(1);
+  float worstLoop = 0, worstRope = 0;
+  for (int step = 0; step < 200; ++step) {
+    if (step % 20 == 0) {
+      ring[step / 20 % 3]->AddForce({0, 30, 10}, ForceMode::Impulse);
+      rl.AddForce({0, 20, 0}, ForceMode::Impulse);
+    }
+    Steps(1);
+    worstLoop = std::max(worstLoop, Stretch(loop));
+    worstRope = std::max(worstRope, Stretch(rope));
+  }
+  EXPECT_LT(worstLoop, 0.02f);
+  // Held at both ends the passes close a gap by only a few per cent each: a jerk of 20 m/s
+  // leaves the rope a few centimetres long for a step, and it comes back.
+  EXPECT_LT(worstRope, 0.05f);
+  EXPECT_LT(Stretch(rope), 0.02f);
+}
+
+TEST_F(JointShapeTest, AChainHungFromAKinematicBodyLeavesItInPlace) {
+  GameObject& hook = Object("Hook", {0, 6, 0});
+  Box(hook, {0.2f, 0.2f, 0.2f});
+  Rigidbody& held = Body(hook, 1);
+  held.isKinematic = true;
+  GameObject& link1 = Object("Link1", {0, 5.5f, 0});
+  GameObject& link2 = Object("Link2", {0, 5, 0});
+  Sphere(link1, 0.1f);
+  Sphere(link2, 0.1f);
+  Rigidbody& r1 = Body(link1, 2);
+  Body(link2, 1);
+  std::vector<Joint*> joints = {&Join(link1, &held, {0, 0.25f, 0}),
+                                &Join(link2, &r1, {0, 0.25f, 0})};
+  Steps(1);
+  for (int step = 0; step < 100; ++step) {
+    if (step % 25 == 0) r1.AddForce({15, 0, 0}, ForceMode::Impulse);
+    Steps(1);
+    ASSERT_LT(Stretch(joints), 0.005f) << "step " << step;
+  }
+  EXPECT_EQ(hook.transform().Position(), (Vec3{0, 6, 0}));
+}
+
+}  // namespace
+}  // namespace wob::test
