@@ -59,6 +59,11 @@ void Erase(std::vector<std::unique_ptr<R>>& v, uint64_t serial) {
   if (it != v.end() && (*it)->serial == serial) v.erase(it);
 }
 
+// Asks for `lines` cache lines from `p` on, to be read soon.
+void Prefetch(const void* p, int lines) {
+  for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
+}
+
 btTransform FrameOf(const Transform& t) {
   return ToBt(t.Position(), t.Rotation());
 }
@@ -123,6 +128,7 @@ struct BulletWorld::BodyRec {
   Rigidbody* rb = nullptr;
   Vec3 reportVelocity;
   bool kinMoving = false, writeKinematic = false, moved = false;
+  bool wasAsleep = false;   // at the last write-back
   bool projected = false;   // moved by the joint passes of this solver pass
   bool chainMoved = false;  // game code wrote its transform or one above it this step
   bool useGravity = true;
@@ -164,6 +170,7 @@ class BulletWorld::Filter : public btOverlapFilterCallback {
  public:
   explicit Filter(const BulletWorld& w) : world_(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;  // layers
     auto* t0 = static_cast<const Tag*>(
         static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
     auto* t1 = static_cast<const Tag*>(
@@ -382,14 +389,8 @@ bool BulletWorld::ShouldPair(const Tag& t0, const Tag& t1) const {
   // Bullet asks for every overlapping pair that moves, every step: cheapest tests first.
   const BodyRec* b0 = t0.body;
   const BodyRec* b1 = t1.body;
+  // The layers were tested on the broadphase entries.
   if (b0 == b1) return false;  // parts of one body, or static against static
-  uint32_t bits0 = t0.collider ? 1u << t0.collider->layer : b0->layerBits;
-  uint32_t bits1 = t1.collider ? 1u << t1.collider->layer : b1->layerBits;
-  bool meet = false;
-  for (uint32_t rest = bits0; rest && !meet; rest &= rest - 1) {
-    meet = (layerMask_[std::countr_zero(rest)] & bits1) != 0;
-  }
-  if (!meet) return false;
   bool trigger0 = t0.collider && t0.collider->trigger;
   bool trigger1 = t1.collider && t1.collider->trigger;
   if (!trigger0 && !trigger1) {
@@ -426,19 +427,33 @@ void BulletWorld::Sync(float dt) {
     for (auto& c : colliders_) {
       if (c->object && c->objectInWorld && !c->body) {
         world_->removeCollisionObject(c->object.get());
-        world_->addCollisionObject(c->object.get());
+        AddObject(*c->object);
       }
     }
   }
-  for (auto& b : bodies_) SyncBodyPose(*b);
+  // The records and what they point at are spread over the heap and the solver has pushed
+  // them out of the cache since the last step: the ones a few places ahead are asked for while
+  // this one is worked on (the record, then its component, then the component's object).
+  for (size_t i = 0, n = bodies_.size(); i < n; ++i) {
+    if (i + 8 < n) Prefetch(bodies_[i + 8].get(), 3);
+    if (i + 4 < n) Prefetch(bodies_[i + 4]->rb, 2);
+    if (i + 2 < n) Prefetch(&bodies_[i + 2]->rb->gameObject(), 4);
+    SyncBodyPose(*bodies_[i]);
+  }
   if (attachDirty_) {
     attachDirty_ = false;
     for (auto& c : colliders_) c->attachDirty = true;
   }
-  for (auto& c : colliders_) SyncCollider(*c);
+  for (size_t i = 0, n = colliders_.size(); i < n; ++i) {
+    if (i + 8 < n) Prefetch(colliders_[i + 8].get(), 3);
+    if (i + 4 < n) Prefetch(colliders_[i + 4]->collider, 2);
+    if (i + 2 < n) Prefetch(&colliders_[i + 2]->collider->gameObject(), 4);
+    SyncCollider(*colliders_[i]);
+  }
   for (auto& b : bodies_) {
     if (!b->built || b->dirtyShape) Rebuild(*b);
     ApplyParams(*b, h);
+    ApplyPushes(*b, dt);
   }
   gravityDirty_ = false;
   if (settingsDirty_) UpdateJointParams();
@@ -447,7 +462,6 @@ void BulletWorld::Sync(float dt) {
     if (!j->constraint) FormJoint(*j);
     if (j->constraint) ApplyJointLimits(*j);
   }
-  for (auto& b : bodies_) ApplyPushes(*b, dt);
 }
 
 void BulletWorld::SyncBodyPose(BodyRec& r) {
@@ -599,7 +613,7 @@ void BulletWorld::SyncStatic(ColliderRec& r, bool reshaped, bool moved, bool ref
   // Solid statics sleep like Bullet's own; triggers stay awake to see sleeping bodies.
   r.object->forceActivationState(r.trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
   if (!r.objectInWorld) {
-    world_->addCollisionObject(r.object.get());
+    AddObject(*r.object);
     r.objectInWorld = true;
   } else {
     world_->updateSingleAabb(r.object.get());
@@ -745,14 +759,29 @@ void BulletWorld::Rebuild(BodyRec& r) {
 
 void BulletWorld::AddBodyToWorld(BodyRec& r) {
   if (r.inWorld) return;
-  world_->addRigidBody(r.body.get());
+  AddObject(*r.body);
   r.inWorld = true;
   PlaceGhosts(r);
   for (ColliderRec* c : r.ghosts) {
     if (!c->objectInWorld) {
-      world_->addCollisionObject(c->object.get());
+      AddObject(*c->object);
       c->objectInWorld = true;
     }
+  }
+}
+
+// The layers go into the broadphase's own group and mask, so that pairs whose layers never
+// meet are turned away before the filter looks at the records.
+void BulletWorld::AddObject(btCollisionObject& o) {
+  const Tag& tag = *static_cast<const Tag*>(o.getUserPointer());
+  uint32_t group = tag.collider ? 1u << tag.collider->layer : tag.body->layerBits;
+  uint32_t mask = 0;
+  for (uint32_t rest = group; rest; rest &= rest - 1) mask |= layerMask_[std::countr_zero(rest)];
+  auto g = static_cast<int>(group), m = static_cast<int>(mask);
+  if (btRigidBody* b = btRigidBody::upcast(&o)) {
+    world_->addRigidBody(b, g, m);
+  } else {
+    world_->addCollisionObject(&o, g, m);
   }
 }
 
@@ -955,13 +984,20 @@ void BulletWorld::WriteBack() {
                      [](const BodyRec* a, const BodyRec* b) { return a->depth < b->depth; });
     orderDirty_ = false;
   }
-  for (BodyRec* r : writeOrder_) {
+  for (size_t i = 0, n = writeOrder_.size(); i < n; ++i) {
+    if (i + 4 < n) Prefetch(writeOrder_[i + 4]->body.get(), 2);
+    BodyRec* r = writeOrder_[i];
+    btRigidBody& b = *r->body;
+    bool asleep = b.getActivationState() == ISLAND_SLEEPING;
+    // Still asleep where it was, at the top of its tree: nothing can have changed (Bullet keeps
+    // sleepers at rest).
+    if (asleep && r->wasAsleep && !r->kinematic && !r->moved && r->depth == 1) continue;
+    r->wasAsleep = asleep;
     Rigidbody& rb = *r->rb;
     Rigidbody::Sim& s = rb.Backend();
-    btRigidBody& b = *r->body;
     s.velocity = FromBt(b.getLinearVelocity());
     s.angularVelocity = FromBt(b.getAngularVelocity());
-    s.sleeping = b.getActivationState() == ISLAND_SLEEPING;
+    s.sleeping = asleep;
     Transform& t = rb.transform();
     bool write;
     btTransform frame;
@@ -995,6 +1031,13 @@ void BulletWorld::CollectHits() {
   points_.clear();
   int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
+    if (i + 4 < count) {
+      // Its first point, and the line after the points that holds the bodies and the count.
+      const auto* ahead = reinterpret_cast<const char*>(
+          &dispatcher_->getManifoldByIndexInternal(i + 4)->getContactPoint(0));
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + MANIFOLD_CACHE_SIZE * sizeof(btManifoldPoint));
+    }
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     int points = m->getNumContacts();
     if (points == 0) continue;

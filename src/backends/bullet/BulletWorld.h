@@ -82,6 +82,7 @@ class BulletWorld final : public PhysicsWorld {
   void Attach(ColliderRec& r, BodyRec* body);
   void DropObject(ColliderRec& r);
   void ReAdd(BodyRec& r);
+  void AddObject(btCollisionObject& o);
   void AddBodyToWorld(BodyRec& r);
   void RemoveBodyFromWorld(BodyRec& r);
   void WakeAround(const btCollisionObject& object);

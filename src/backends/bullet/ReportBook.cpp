@@ -23,8 +23,7 @@ void ReportBook::ForEachReceiver(const Side& side, bool fresh, F&& f) {
       Component* c = o->Components()[i].get();
       // The side's own collider and body take no reports (their hooks are final and empty),
       // so they are passed over without a look, while the side's pointers are known good.
-      if (fresh && frees_ == reportFrees_ && (c == side.rawCollider || c == side.rawBody))
-        continue;
+      if (fresh && frees_ == reportFrees_ && (c == side.rawCollider || c == side.rawBody)) continue;
       if (!c->IsActiveAndEnabled()) continue;
       if (!f(*c)) return;
       if (frees_ != start) o = refs[k]->get();
@@ -160,8 +159,8 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
       ++p;
     } else {
       uint32_t slot = Take();
-      pool_[slot] = Pair{MakeSide(hit.lo, hit.loBody), MakeSide(hit.hi, hit.hiBody),
-                         hit.loVelocity, hit.hiVelocity, hit.key.trigger};
+      pool_[slot] = Pair{MakeSide(hit.lo, hit.loBody), MakeSide(hit.hi, hit.hiBody), hit.loVelocity,
+                         hit.hiVelocity, hit.key.trigger};
       events_.push_back({Kind::Enter, slot, first, count});
       next_.push_back({hit.key, slot});
     }
