@@ -454,6 +454,7 @@ void BulletWorld::Sync(float dt) {
     if (!b->built || b->dirtyShape) Rebuild(*b);
     ApplyParams(*b, h);
     ApplyPushes(*b, dt);
+    PreparePass(*b, 1, settings_.substeps);
   }
   gravityDirty_ = false;
   if (settingsDirty_) UpdateJointParams();
@@ -951,29 +952,31 @@ void BulletWorld::ApplyPushes(BodyRec& r, float dt) {
 void BulletWorld::Simulate(float dt) {
   int n = settings_.substeps;
   float h = dt / n;
-  auto clamp = [](BodyRec& r) {
-    btRigidBody& b = *r.body;
-    btScalar w = b.getAngularVelocity().length();
-    if (w > r.maxAngular) b.setAngularVelocity(b.getAngularVelocity() * (r.maxAngular / w));
-  };
   for (int k = 1; k <= n; ++k) {
-    for (auto& r : bodies_) {
-      if (r->kinematic) {
-        if (r->kinMoving)
-          r->body->setWorldTransform(Blend(r->kinFrom, r->kinTo, float(k) / n) * r->com);
-      } else if (r->body->isActive()) {
-        // The limit is set before each pass, so the joints still hold the limbs together.
-        clamp(*r);
-      }
-      PlaceGhosts(*r);
+    if (k > 1) {
+      for (auto& r : bodies_) PreparePass(*r, k, n);
     }
     world_->stepSimulation(h, 0, h);
     ProjectJoints();
   }
-  for (auto& r : bodies_) {
-    if (!r->kinematic && r->joined.empty()) clamp(*r);
-    if (r->kinematic) r->reportVelocity = FromBt(r->body->getLinearVelocity());
+}
+
+// Gets a body ready for solver pass k of n (the first while it is synced): a kinematic body
+// part of the way along its move, a fast spinner held to its limit (before each pass, so that
+// the joints still hold the limbs together), riding triggers in place.
+void BulletWorld::PreparePass(BodyRec& r, int k, int n) {
+  if (r.kinematic) {
+    if (r.kinMoving) r.body->setWorldTransform(Blend(r.kinFrom, r.kinTo, float(k) / n) * r.com);
+  } else if (r.body->isActive()) {
+    ClampSpin(r);
   }
+  PlaceGhosts(r);
+}
+
+void BulletWorld::ClampSpin(BodyRec& r) {
+  btRigidBody& b = *r.body;
+  btScalar w = b.getAngularVelocity().length();
+  if (w > r.maxAngular) b.setAngularVelocity(b.getAngularVelocity() * (r.maxAngular / w));
 }
 
 void BulletWorld::WriteBack() {
@@ -993,6 +996,11 @@ void BulletWorld::WriteBack() {
     // sleepers at rest).
     if (asleep && r->wasAsleep && !r->kinematic && !r->moved && r->depth == 1) continue;
     r->wasAsleep = asleep;
+    if (r->kinematic) {
+      r->reportVelocity = FromBt(b.getLinearVelocity());
+    } else if (r->joined.empty()) {
+      ClampSpin(*r);
+    }
     Rigidbody& rb = *r->rb;
     Rigidbody::Sim& s = rb.Backend();
     s.velocity = FromBt(b.getLinearVelocity());

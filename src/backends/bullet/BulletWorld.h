@@ -71,6 +71,8 @@ class BulletWorld final : public PhysicsWorld {
   void SetKinematic(BodyRec& r, bool kinematic);
   void ApplyPushes(BodyRec& r, float dt);
   void Simulate(float dt);
+  void PreparePass(BodyRec& r, int k, int n);
+  static void ClampSpin(BodyRec& r);
   void PlaceGhosts(BodyRec& r);
   void WriteBack();
   void CollectHits();
