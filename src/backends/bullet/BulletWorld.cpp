@@ -1053,8 +1053,11 @@ void BulletWorld::CollectHits() {
     auto* t1 = static_cast<const Tag*>(m->getBody1()->getUserPointer());
     if (!t0 || !t1) continue;
     // Bodies asleep neither stay nor leave: their pairs are only held.
-    bool awake =
-        (t0->body && t0->body->body->isActive()) || (t1->body && t1->body->body->isActive());
+    // A body's own object is the manifold's (already at hand); a riding trigger asks its body.
+    auto active = [](const Tag* t, const btCollisionObject* o) {
+      return t->body && (t->collider ? t->body->body->isActive() : o->isActive());
+    };
+    bool awake = active(t0, m->getBody0()) || active(t1, m->getBody1());
     // Only a body of several solids needs each point's child to tell its collider.
     bool each0 = !t0->collider && t0->body && t0->body->solids.size() != 1;
     bool each1 = !t1->collider && t1->body && t1->body->solids.size() != 1;
