@@ -32,6 +32,7 @@ class Component : public Object {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy(); }
+  uint8_t ReportHooks() const { return reportHooks_; }
 
   template <class T>
   T* GetComponent() const {
@@ -61,7 +62,10 @@ class Component : public Object {
   friend class Engine;
   friend class GameObject;
   friend class SceneLoader;
+  template <class T>
+  friend struct TypeRegistrar;
   GameObject* owner_ = nullptr;
+  uint8_t reportHooks_ = kAllReportHooks;  // see ReportHooksOf
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

@@ -103,7 +103,11 @@ struct TypeRegistrar {
   TypeRegistrar(const char* name, void (*describe)(TypeBuilder<T>&)) {
     ComponentType type;
     type.name = name;
-    type.create = [] { return std::make_unique<T>(); };
+    type.create = []() -> std::unique_ptr<Component> {
+      auto c = std::make_unique<T>();
+      c->reportHooks_ = ReportHooksOf<T>();
+      return c;
+    };
     TypeBuilder<T> builder(type);
     describe(builder);
     ComponentRegistry::Get().Add(std::move(type), typeid(T));

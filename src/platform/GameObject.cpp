@@ -32,6 +32,7 @@ GameObject* GameObject::Parent() const {
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
+  reportHooks_ |= component->reportHooks_;
   Component& ref = *component;
   components_.push_back(std::move(component));
   engine_.OnComponentAdded(ref);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/ReportHooks.h"
 #include "platform/Transform.h"
 
 namespace wob {
@@ -83,11 +84,14 @@ class GameObject : public Object {
   T& AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    c->reportHooks_ = ReportHooksOf<T>();
     Attach(std::move(c));
     return ref;
   }
   Component& Attach(std::unique_ptr<Component> component);
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // The report hooks (ReportHook bits) that some component here may take.
+  uint8_t ReportHooks() const { return reportHooks_; }
 
  private:
   friend class Engine;
@@ -114,6 +118,7 @@ class GameObject : public Object {
   bool kept_ = false;
   bool wasRoot_ = false;
   bool inScene_ = false;  // built and handed to the engine
+  uint8_t reportHooks_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

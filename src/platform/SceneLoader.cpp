@@ -207,6 +207,7 @@ void SceneLoader::ApplyComponent(Build& b, GameObject& o, const nlohmann::json& 
   Component& c = *made;
   o.components_.push_back(std::move(made));
   c.owner_ = &o;
+  o.reportHooks_ |= c.reportHooks_;
   ApplyFields(b, o, c, *type, j, file, scope, true);
 }
 

@@ -56,9 +56,17 @@ void Transform::SetRotation(Quat world) {
   SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world);
 }
 
+// One walk up the parents for both (the physics writes every moving body this way each step).
 void Transform::SetPositionAndRotation(Vec3 world, Quat rotation) {
-  SetPosition(world);
-  SetRotation(rotation);
+  if (parent_) {
+    Quat parentRotation;
+    localPosition_ = parent_->InverseTransformPoint(world, parentRotation);
+    localRotation_ = (parentRotation.Inverse() * rotation).Normalized();
+  } else {
+    localPosition_ = world;
+    localRotation_ = rotation.Normalized();
+  }
+  ++version_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -68,6 +76,18 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  return Divide(localRotation_.Inverse() * (p - localPosition_), localScale_);
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world, Quat& rotation) const {
+  Vec3 p = world;
+  if (parent_) {
+    Quat above;
+    p = parent_->InverseTransformPoint(world, above);
+    rotation = above * localRotation_;
+  } else {
+    rotation = localRotation_;
+  }
   return Divide(localRotation_.Inverse() * (p - localPosition_), localScale_);
 }
 

@@ -61,6 +61,8 @@ class Transform {
 
  private:
   friend class Engine;
+  // InverseTransformPoint that also gives this transform's world rotation.
+  Vec3 InverseTransformPoint(Vec3 world, Quat& rotation) const;
   GameObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -403,3 +403,22 @@ TEST_F(CompoundTest, DisablingAChildColliderRebuildsTheBody) {
 
 }  // namespace
 }  // namespace wob::test
+
+namespace wob::test {
+namespace {
+
+// The report pass skips objects where nobody listens; one that starts listening is heard.
+TEST_F(ReportTest, AListenerAddedMidContactHearsTheStays) {
+  GameObject& ground = Ground();
+  GameObject& ball = Object("Ball", {0, 0.6f, 0});
+  Sphere(ball, 0.5f);
+  Body(ball, 1);
+  Steps(20);
+  EXPECT_TRUE(journal().empty());
+  Log(ground, "ground");
+  Steps(3);
+  EXPECT_EQ(Count(journal(), "ground:ContactStay:Ball"), 3);
+}
+
+}  // namespace
+}  // namespace wob::test

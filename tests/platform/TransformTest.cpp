@@ -26,6 +26,35 @@ TEST(TransformTest, ChildFollowsParentThroughPositionRotationAndScale) {
   ExpectNear(child.transform().InverseTransformPoint({12, 0, 0}), {0, -2, 1});
 }
 
+// Setting both at once takes one walk up the parents and must land where the two separate
+// calls do, under rotated, scaled and unevenly scaled parents alike.
+TEST(TransformTest, PositionAndRotationTogetherMatchTheSeparateCalls) {
+  Engine engine(WOB_FIXTURES "/lifecycle", nullptr);
+  GameObject& root = engine.CreateObject("Root");
+  GameObject& mid = engine.CreateObject("Mid", &root);
+  GameObject& a = engine.CreateObject("A", &mid);
+  GameObject& b = engine.CreateObject("B", &mid);
+  root.transform().SetLocalPosition({3, -1, 2});
+  root.transform().SetLocalRotation(Quat::Euler(10, 40, -25));
+  root.transform().SetLocalScale({1, 2, 0.5f});
+  mid.transform().SetLocalPosition({0, 1, 4});
+  mid.transform().SetLocalRotation(Quat::Euler(-30, 5, 60));
+  const Vec3 world{7, 2, -3};
+  const Quat rotation = Quat::Euler(20, -70, 15);
+  a.transform().SetPositionAndRotation(world, rotation);
+  b.transform().SetPosition(world);
+  b.transform().SetRotation(rotation);
+  EXPECT_EQ(a.transform().LocalPosition(), b.transform().LocalPosition());
+  const Quat qa = a.transform().LocalRotation(), qb = b.transform().LocalRotation();
+  EXPECT_TRUE(qa.x == qb.x && qa.y == qb.y && qa.z == qb.z && qa.w == qb.w);
+  ExpectNear(a.transform().Position(), world);
+  for (GameObject* o : {&root, &mid}) {
+    SCOPED_TRACE(o->Name());
+    o->transform().SetPositionAndRotation({1, 2, 3}, rotation);
+    ExpectNear(o->transform().Position(), {1, 2, 3});
+  }
+}
+
 TEST(TransformTest, ReparentingKeepsWorldPoseOnlyWhenAsked) {
   Engine engine(WOB_FIXTURES "/lifecycle", nullptr);
   GameObject& a = engine.CreateObject("A");

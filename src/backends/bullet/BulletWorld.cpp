@@ -64,6 +64,16 @@ void Prefetch(const void* p, int lines) {
   for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
 }
 
+// Where Bullet keeps an object's user pointer, to fetch it ahead.
+struct UserPointerPeek : btCollisionObject {
+  static const void* Of(const btCollisionObject* o) {
+    return &(o->*(&UserPointerPeek::m_userObjectPointer));
+  }
+};
+const void* UserPointerOf(const btCollisionObject* o) {
+  return UserPointerPeek::Of(o);
+}
+
 btTransform FrameOf(const Transform& t) {
   return ToBt(t.Position(), t.Rotation());
 }
@@ -103,6 +113,7 @@ struct BulletWorld::ColliderRec {
   uint64_t serial = 0;
   Collider* collider = nullptr;
   BodyRec* body = nullptr;
+  const Transform* bodyTransform = nullptr;  // the body's, where the watch stops
   bool built = false;
   bool attachDirty = true;
   bool objectInWorld = false;
@@ -122,6 +133,7 @@ struct BulletWorld::BodyRec {
   uint32_t layerBits = 0;
   bool kinematic = false;
   bool built = false, inWorld = false, dirtyShape = true;
+  uint64_t joinedBits = 0;  // JoinBit of every body in `joined`: most pairs are told apart here
   std::vector<BodyRec*> joined;
   std::vector<ColliderRec*> solids;  // compound children; null once left
   std::unique_ptr<btRigidBody> body;
@@ -385,6 +397,12 @@ void BulletWorld::Remove(Joint& j) {
 
 // ---------------------------------------------------------------- filtering
 
+// A bit for a body taken from its address: only ever a quick "certainly not joined", so the
+// outcome never depends on where the heap put the record.
+uint64_t BulletWorld::JoinBit(const BodyRec* b) {
+  return uint64_t{1} << ((reinterpret_cast<uintptr_t>(b) >> 6) & 63);
+}
+
 bool BulletWorld::ShouldPair(const Tag& t0, const Tag& t1) const {
   // Bullet asks for every overlapping pair that moves, every step: cheapest tests first.
   const BodyRec* b0 = t0.body;
@@ -399,7 +417,7 @@ bool BulletWorld::ShouldPair(const Tag& t0, const Tag& t1) const {
     bool dynamic1 = b1 && !b1->kinematic;
     if (!dynamic0 && !dynamic1) return false;
   }
-  if (b0 && b1 && !b0->joined.empty() &&
+  if (b0 && b1 && (b0->joinedBits & JoinBit(b1)) &&
       std::find(b0->joined.begin(), b0->joined.end(), b1) != b0->joined.end())
     return false;
   return true;
@@ -515,6 +533,7 @@ void BulletWorld::Attach(ColliderRec& r, BodyRec* body) {
   DropObject(r);
   r.body = body;
   r.tag.body = body;
+  r.bodyTransform = body ? &body->rb->transform() : nullptr;
   if (body) {
     auto at =
         std::lower_bound(body->colliders.begin(), body->colliders.end(), &r,
@@ -534,7 +553,7 @@ void BulletWorld::DropObject(ColliderRec& r) {
 void BulletWorld::SyncCollider(ColliderRec& r) {
   Collider& c = *r.collider;
   const Transform& t = c.transform();
-  const Transform* stop = r.body ? &r.body->rb->transform() : nullptr;
+  const Transform* stop = r.bodyTransform;
   bool moved = r.watch.Changed(t, stop);
   bool recapture = moved || !r.built;
   if (r.attachDirty || moved) {
@@ -544,7 +563,7 @@ void BulletWorld::SyncCollider(ColliderRec& r) {
       recapture = true;
     }
     r.attachDirty = false;
-    stop = r.body ? &r.body->rb->transform() : nullptr;
+    stop = r.bodyTransform;
   }
   ColliderShape desc = c.Shape();
   // Scale only changes with a write somewhere above, which the watches see.
@@ -1038,15 +1057,29 @@ void BulletWorld::CollectHits() {
   hits_.clear();
   points_.clear();
   int count = dispatcher_->getNumManifolds();
+  // Each manifold leads through its objects to our records: a few manifolds ahead, the next
+  // link of each chain is asked for while this one is worked on.
+  auto manifold = [&](int i) { return dispatcher_->getManifoldByIndexInternal(i); };
   for (int i = 0; i < count; ++i) {
-    if (i + 4 < count) {
-      // Its first point, and the line after the points that holds the bodies and the count.
-      const auto* ahead = reinterpret_cast<const char*>(
-          &dispatcher_->getManifoldByIndexInternal(i + 4)->getContactPoint(0));
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + MANIFOLD_CACHE_SIZE * sizeof(btManifoldPoint));
+    if (i + 8 < count) {
+      // The line after the points holds the objects and the count.
+      const auto* points = reinterpret_cast<const char*>(&manifold(i + 8)->getContactPoint(0));
+      __builtin_prefetch(points + MANIFOLD_CACHE_SIZE * sizeof(btManifoldPoint));
     }
-    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    if (i + 5 < count) {
+      const btPersistentManifold* m = manifold(i + 5);
+      __builtin_prefetch(UserPointerOf(m->getBody0()));
+      __builtin_prefetch(UserPointerOf(m->getBody1()));
+    }
+    if (i + 3 < count) {
+      const btPersistentManifold* m = manifold(i + 3);
+      __builtin_prefetch(m->getBody0()->getUserPointer());
+      __builtin_prefetch(m->getBody1()->getUserPointer());
+      for (int k = 0; k < m->getNumContacts(); ++k) {
+        Prefetch(&m->getContactPoint(k), 2);
+      }
+    }
+    btPersistentManifold* m = manifold(i);
     int points = m->getNumContacts();
     if (points == 0) continue;
     auto* t0 = static_cast<const Tag*>(m->getBody0()->getUserPointer());
@@ -1197,6 +1230,8 @@ void BulletWorld::FormJoint(JointRec& j) {
   if (b) {
     a->joined.push_back(b);
     b->joined.push_back(a);
+    a->joinedBits |= JoinBit(b);
+    b->joinedBits |= JoinBit(a);
     // Pairs the two already had are dropped by entering the broadphase afresh.
     ReAdd(*a);
     ReAdd(*b);
@@ -1211,6 +1246,8 @@ void BulletWorld::BreakJoint(JointRec& j) {
     auto unlink = [](BodyRec* from, BodyRec* to) {
       auto it = std::find(from->joined.begin(), from->joined.end(), to);
       if (it != from->joined.end()) from->joined.erase(it);
+      from->joinedBits = 0;
+      for (const BodyRec* other : from->joined) from->joinedBits |= JoinBit(other);
     };
     unlink(j.a, j.b);
     unlink(j.b, j.a);

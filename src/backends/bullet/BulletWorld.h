@@ -79,6 +79,7 @@ class BulletWorld final : public PhysicsWorld {
 
   // --- pieces
   bool ShouldPair(const Tag& a, const Tag& b) const;
+  static uint64_t JoinBit(const BodyRec* b);
   BodyRec* BodyOf(const Rigidbody* rb) const;
   BodyRec* FindBody(const ColliderRec& r) const;
   void Attach(ColliderRec& r, BodyRec* body);

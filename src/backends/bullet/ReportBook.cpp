@@ -11,7 +11,7 @@ namespace wob::bullet {
 // hook are reached too. Only a hook can free an object (a scene load), so after a free the
 // objects are looked up again through their refs, and an object gone ends the walk.
 template <class F>
-void ReportBook::ForEachReceiver(const Side& side, bool fresh, F&& f) {
+void ReportBook::ForEachReceiver(const Side& side, bool fresh, uint8_t hook, F&& f) {
   uint64_t start = frees_;
   GameObject* objects[2] = {side.rawObject,
                             side.rawBodyObject != side.rawObject ? side.rawBodyObject : nullptr};
@@ -19,12 +19,14 @@ void ReportBook::ForEachReceiver(const Side& side, bool fresh, F&& f) {
   for (int k = 0; k < 2; ++k) {
     GameObject* o = objects[k];
     if (o && frees_ != start) o = refs[k]->get();
+    // Nobody here takes this hook: not even a look at the components.
+    if (o && !(o->ReportHooks() & hook)) continue;
     for (size_t i = 0; o && i < o->Components().size(); ++i) {
       Component* c = o->Components()[i].get();
       // The side's own collider and body take no reports (their hooks are final and empty),
       // so they are passed over without a look, while the side's pointers are known good.
       if (fresh && frees_ == reportFrees_ && (c == side.rawCollider || c == side.rawBody)) continue;
-      if (!c->IsActiveAndEnabled()) continue;
+      if (!(c->ReportHooks() & hook) || !c->IsActiveAndEnabled()) continue;
       if (!f(*c)) return;
       if (frees_ != start) o = refs[k]->get();
     }
@@ -233,8 +235,10 @@ void ReportBook::Deliver(Kind kind, bool trigger, const Side& self, const Side& 
   auto otherCollider = [&] { return frees_ == start ? other.rawCollider : other.collider.get(); };
   Collider* o = otherCollider();
   if (!o) return;
+  int kindIndex = kind == Kind::Enter ? 0 : kind == Kind::Stay ? 1 : 2;
+  auto hook = static_cast<uint8_t>(1u << (kindIndex + (trigger ? 0 : 3)));
   if (trigger) {
-    ForEachReceiver(self, fresh, [&](Component& c) {
+    ForEachReceiver(self, fresh, hook, [&](Component& c) {
       if (kind == Kind::Enter) {
         c.OnTriggerEnter(*o);
       } else if (kind == Kind::Stay) {
@@ -251,7 +255,7 @@ void ReportBook::Deliver(Kind kind, bool trigger, const Side& self, const Side& 
   Contact local;
   Contact& contact = kind == Kind::Exit ? local : contact_;
   bool filled = false;
-  ForEachReceiver(self, fresh, [&](Component& c) {
+  ForEachReceiver(self, fresh, hook, [&](Component& c) {
     if (!filled) {
       contact.collider = o;
       contact.rigidbody = other.rawBody;

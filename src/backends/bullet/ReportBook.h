@@ -87,7 +87,7 @@ class ReportBook {
   static Side MakeSide(Collider* c, Rigidbody* body);
   static void Refresh(Side& side, Collider* c, Rigidbody* body);
   template <class F>
-  void ForEachReceiver(const Side& side, bool fresh, F&& f);
+  void ForEachReceiver(const Side& side, bool fresh, uint8_t hook, F&& f);
   void DeliverExit(const Pair& pair);
   void Deliver(Kind kind, bool trigger, const Side& self, const Side& other, Vec3 selfVelocity,
                Vec3 otherVelocity, const ContactPoint* points, size_t count, float normalSign,

@@ -38,6 +38,7 @@ class Collider : public Component {
   float bounciness = 0;
 
   virtual ColliderShape Shape() const = 0;
+  static constexpr bool kTakesNoReports = true;  // see the hooks below
 
   // The body this collider moves with: the nearest active body on this object or above.
   Rigidbody* AttachedRigidbody() const;

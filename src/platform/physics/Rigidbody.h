@@ -57,6 +57,7 @@ class Rigidbody : public Component {
   void OnDisable() override;
   // Reports go to the other components of the objects involved; this one takes none (the
   // report pass relies on that to skip it).
+  static constexpr bool kTakesNoReports = true;  // see the hooks below
   void OnTriggerEnter(Collider&) final {}
   void OnTriggerStay(Collider&) final {}
   void OnTriggerExit(Collider&) final {}
