@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "physics/PhysicsTestBase.h"
 
 namespace wob::test {
@@ -132,6 +134,25 @@ TEST_F(BodyPoseTest, DeactivatedBodiesStopAndRestart) {
   Steps(1);
   // It starts again from rest.
   EXPECT_NEAR(rb.Velocity().y, -9.81f * 0.02f, 1e-3f);
+}
+
+// Without its body the collider stays behind as a static one, and follows its object when the
+// object is moved.
+TEST_F(BodyPoseTest, ACollidersBodyDisabledLeavesItStaticAndFollowingItsObject) {
+  Rigidbody& rb = Crate("Crate", {0, 0, 0});
+  rb.useGravity = false;
+  Steps(2);
+  rb.SetEnabled(false);
+  Steps(2);
+  rb.transform().SetPosition({10, 0, 0});
+  Steps(1);
+  GameObject& ball = Object("Ball", {10, 2, 0});
+  Sphere(ball, 0.25f);
+  Body(ball, 1);
+  Log(ball, "ball");
+  Steps(60);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "ball:ContactEnter:Crate"), 1);
+  EXPECT_GT(ball.transform().Position().y, 0.5f);  // resting on top, not fallen through
 }
 
 }  // namespace

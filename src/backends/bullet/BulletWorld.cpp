@@ -311,6 +311,7 @@ void BulletWorld::Remove(Rigidbody& rb) {
     DropObject(*c);
     c->body = nullptr;
     c->tag.body = nullptr;
+    c->bodyTransform = nullptr;
     c->attachDirty = true;
   }
   if (r->body) WakeAround(*r->body);
