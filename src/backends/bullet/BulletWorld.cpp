@@ -59,19 +59,23 @@ void Erase(std::vector<std::unique_ptr<R>>& v, uint64_t serial) {
   if (it != v.end() && (*it)->serial == serial) v.erase(it);
 }
 
+// Gives a component that is not in the world yet a record with the next serial, and the
+// component its place; null when it is in already.
+template <class R, class S>
+R* Enrol(S& sim, std::vector<std::unique_ptr<R>>& records, PhysicsWorld* world,
+         uint64_t& nextSerial) {
+  if (sim.world == world && sim.slot >= 0) return nullptr;
+  R& r = *records.emplace_back(std::make_unique<R>());
+  r.serial = nextSerial++;
+  sim.world = world;
+  sim.serial = r.serial;
+  sim.slot = 0;
+  return &r;
+}
+
 // Asks for `lines` cache lines from `p` on, to be read soon.
 void Prefetch(const void* p, int lines) {
   for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
-}
-
-// Where Bullet keeps an object's user pointer, to fetch it ahead.
-struct UserPointerPeek : btCollisionObject {
-  static const void* Of(const btCollisionObject* o) {
-    return &(o->*(&UserPointerPeek::m_userObjectPointer));
-  }
-};
-const void* UserPointerOf(const btCollisionObject* o) {
-  return UserPointerPeek::Of(o);
 }
 
 btTransform FrameOf(const Transform& t) {
@@ -286,17 +290,11 @@ btRigidBody* BulletWorld::NativeBody(const Rigidbody& rb) const {
 }
 
 void BulletWorld::Add(Rigidbody& rb) {
-  Rigidbody::Sim& sim = rb.Backend();
-  if (sim.world == this && sim.slot >= 0) return;
-  auto r = std::make_unique<BodyRec>();
+  BodyRec* r = Enrol(rb.Backend(), bodies_, this, nextSerial_);
+  if (!r) return;
   r->rb = &rb;
-  r->serial = nextSerial_++;
-  r->tag.body = r.get();
-  sim.world = this;
-  sim.serial = r->serial;
-  sim.slot = 0;
-  sim.sleeping = false;
-  bodies_.push_back(std::move(r));
+  r->tag.body = r;
+  rb.Backend().sleeping = false;
   attachDirty_ = true;
   orderDirty_ = true;
 }
@@ -324,16 +322,10 @@ void BulletWorld::Remove(Rigidbody& rb) {
 }
 
 void BulletWorld::Add(Collider& c) {
-  Collider::Sim& sim = c.Backend();
-  if (sim.world == this && sim.slot >= 0) return;
-  auto r = std::make_unique<ColliderRec>();
+  ColliderRec* r = Enrol(c.Backend(), colliders_, this, nextSerial_);
+  if (!r) return;
   r->collider = &c;
-  r->serial = nextSerial_++;
-  r->tag.collider = r.get();
-  sim.world = this;
-  sim.serial = r->serial;
-  sim.slot = 0;
-  colliders_.push_back(std::move(r));
+  r->tag.collider = r;
 }
 
 void BulletWorld::Remove(Collider& c) {
@@ -369,15 +361,7 @@ void BulletWorld::Forget(Collider& c) {
 }
 
 void BulletWorld::Add(Joint& j) {
-  Joint::Sim& sim = j.Backend();
-  if (sim.world == this && sim.slot >= 0) return;
-  auto r = std::make_unique<JointRec>();
-  r->joint = &j;
-  r->serial = nextSerial_++;
-  sim.world = this;
-  sim.serial = r->serial;
-  sim.slot = 0;
-  joints_.push_back(std::move(r));
+  if (JointRec* r = Enrol(j.Backend(), joints_, this, nextSerial_)) r->joint = &j;
 }
 
 void BulletWorld::Remove(Joint& j) {
@@ -1058,29 +1042,15 @@ void BulletWorld::CollectHits() {
   hits_.clear();
   points_.clear();
   int count = dispatcher_->getNumManifolds();
-  // Each manifold leads through its objects to our records: a few manifolds ahead, the next
-  // link of each chain is asked for while this one is worked on.
-  auto manifold = [&](int i) { return dispatcher_->getManifoldByIndexInternal(i); };
   for (int i = 0; i < count; ++i) {
-    if (i + 8 < count) {
-      // The line after the points holds the objects and the count.
-      const auto* points = reinterpret_cast<const char*>(&manifold(i + 8)->getContactPoint(0));
-      __builtin_prefetch(points + MANIFOLD_CACHE_SIZE * sizeof(btManifoldPoint));
+    if (i + 4 < count) {
+      // Its first point, and the line after the points that holds the objects and the count.
+      const auto* ahead = reinterpret_cast<const char*>(
+          &dispatcher_->getManifoldByIndexInternal(i + 4)->getContactPoint(0));
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + MANIFOLD_CACHE_SIZE * sizeof(btManifoldPoint));
     }
-    if (i + 5 < count) {
-      const btPersistentManifold* m = manifold(i + 5);
-      __builtin_prefetch(UserPointerOf(m->getBody0()));
-      __builtin_prefetch(UserPointerOf(m->getBody1()));
-    }
-    if (i + 3 < count) {
-      const btPersistentManifold* m = manifold(i + 3);
-      __builtin_prefetch(m->getBody0()->getUserPointer());
-      __builtin_prefetch(m->getBody1()->getUserPointer());
-      for (int k = 0; k < m->getNumContacts(); ++k) {
-        Prefetch(&m->getContactPoint(k), 2);
-      }
-    }
-    btPersistentManifold* m = manifold(i);
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     int points = m->getNumContacts();
     if (points == 0) continue;
     auto* t0 = static_cast<const Tag*>(m->getBody0()->getUserPointer());
@@ -1315,8 +1285,10 @@ void BulletWorld::ProjectJoints() {
   for (size_t i = 0; i < treeBodies_.size(); ++i) {
     BodyRec& r = *treeBodies_[i];
     r.treeIndex = -1;
+    const btVector3& shift = tree_.Shift(static_cast<int>(i));
+    if (shift.isZero()) continue;  // an island handed back, or already together
     btTransform t = r.body->getWorldTransform();
-    t.getOrigin() += tree_.Shift(static_cast<int>(i));
+    t.getOrigin() += shift;
     r.body->setCenterOfMassTransform(t);
   }
   const std::vector<int>& left = tree_.Left();

@@ -235,8 +235,9 @@ void ReportBook::Deliver(Kind kind, bool trigger, const Side& self, const Side& 
   auto otherCollider = [&] { return frees_ == start ? other.rawCollider : other.collider.get(); };
   Collider* o = otherCollider();
   if (!o) return;
-  int kindIndex = kind == Kind::Enter ? 0 : kind == Kind::Stay ? 1 : 2;
-  auto hook = static_cast<uint8_t>(1u << (kindIndex + (trigger ? 0 : 3)));
+  static constexpr uint8_t kHooks[2][3] = {{kContactEnterHook, kContactStayHook, kContactExitHook},
+                                           {kTriggerEnterHook, kTriggerStayHook, kTriggerExitHook}};
+  uint8_t hook = kHooks[trigger][static_cast<int>(kind)];
   if (trigger) {
     ForEachReceiver(self, fresh, hook, [&](Component& c) {
       if (kind == Kind::Enter) {
