@@ -60,6 +60,14 @@ Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
   return FromGlm(glm::rotation(ToGlm(a), ToGlm(b)));
 }
 
+Quat Quat::Nlerp(Quat a, Quat b, float t) {
+  float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  float s = dot < 0 ? -1.0f : 1.0f;
+  Quat q{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t,
+         a.w + (s * b.w - a.w) * t};
+  return q.Normalized();
+}
+
 Quat Quat::Slerp(Quat a, Quat b, float t) {
   return FromGlm(glm::slerp(ToGlm(a), ToGlm(b), std::clamp(t, 0.0f, 1.0f)));
 }

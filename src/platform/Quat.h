@@ -21,6 +21,8 @@ struct Quat {
   static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
   static Quat FromToRotation(Vec3 from, Vec3 to);
   static Quat Slerp(Quat a, Quat b, float t);
+  // Normalised linear blend along the shorter arc: cheaper than Slerp for small steps.
+  static Quat Nlerp(Quat a, Quat b, float t);
   static float Angle(Quat a, Quat b);
 
   // Each angle in [0, 360).

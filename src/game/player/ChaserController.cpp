@@ -5,18 +5,6 @@
 #include "platform/Quat.h"
 
 namespace wob {
-namespace {
-
-// Normalised linear blend along the shorter arc.
-Quat Nlerp(Quat a, Quat b, float t) {
-  float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-  float s = dot < 0 ? -1.0f : 1.0f;
-  Quat q{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t,
-         a.w + (s * b.w - a.w) * t};
-  return q.Normalized();
-}
-
-}  // namespace
 
 void ChaserController::OnStart() {
   if (target) offset = transform().Position() - target->transform().Position();
@@ -31,7 +19,7 @@ void ChaserController::OnStep() {
     Vec3 v = now - _prevPosition;
     _prevPosition = now;
     if (v.SqrMagnitude() >= 1e-10f) {
-      Quat blended = Nlerp(t.Rotation(), Quat::LookRotation(v, Vec3::Up()), kTurnBlend);
+      Quat blended = Quat::Nlerp(t.Rotation(), Quat::LookRotation(v, Vec3::Up()), kTurnBlend);
       t.SetRotation(Quat::Euler(0, blended.EulerAngles().y, 0));
     }
   }
