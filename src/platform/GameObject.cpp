@@ -6,9 +6,12 @@
 namespace wob {
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), transform_(*this) {}
+    : engine_(engine), transform_(*this), name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  // Components go before the rest of the object, which their destructors may still read.
+  components_.clear();
+}
 
 void GameObject::SetLayer(int layer) {
   layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);

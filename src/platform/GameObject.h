@@ -108,9 +108,8 @@ class GameObject : public Object {
   void BeforeReparent();
   void AfterReparent();
 
+  // What the physics step and its reports read for every object comes first, the names last.
   Engine& engine_;
-  std::string name_;
-  std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set by the engine once the object joins the scene
@@ -119,8 +118,10 @@ class GameObject : public Object {
   bool wasRoot_ = false;
   bool inScene_ = false;  // built and handed to the engine
   uint8_t reportHooks_ = 0;
-  Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  Transform transform_;
+  std::string name_;
+  std::string tag_ = "Untagged";
 };
 
 }  // namespace wob

@@ -95,17 +95,4 @@ Vec3 Quat::EulerAngles() const {
   return {Wrap360(ex / kDeg), Wrap360(ey / kDeg), Wrap360(ez / kDeg)};
 }
 
-Quat Quat::Normalized() const {
-  return FromGlm(glm::normalize(ToGlm(*this)));
-}
-
-Quat Quat::operator*(Quat o) const {
-  return FromGlm(ToGlm(*this) * ToGlm(o));
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-  glm::vec3 r = ToGlm(*this) * ToGlm(v);
-  return {r.x, r.y, r.z};
-}
-
 }  // namespace wob

@@ -28,10 +28,25 @@ struct Quat {
   // Each angle in [0, 360).
   Vec3 EulerAngles() const;
   Quat Inverse() const { return {-x, -y, -z, w}; }
-  Quat Normalized() const;
+  // A zero quaternion normalises to the identity.
+  Quat Normalized() const {
+    float length = std::sqrt((w * w + x * x) + (y * y + z * z));
+    if (length <= 0) return Identity();
+    float k = 1.0f / length;
+    return {x * k, y * k, z * k, w * k};
+  }
 
-  Quat operator*(Quat o) const;
-  Vec3 operator*(Vec3 v) const;
+  // Inline, since every transform walk and every body written back goes through these.
+  Quat operator*(Quat q) const {
+    return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
+            w * q.z + z * q.w + x * q.y - y * q.x, w * q.w - x * q.x - y * q.y - z * q.z};
+  }
+  Vec3 operator*(Vec3 v) const {
+    Vec3 axis{x, y, z};
+    Vec3 uv = Vec3::Cross(axis, v);
+    Vec3 uuv = Vec3::Cross(axis, uv);
+    return v + ((uv * w) + uuv) * 2.0f;
+  }
   bool operator==(const Quat&) const = default;
 };
 

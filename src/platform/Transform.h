@@ -63,13 +63,14 @@ class Transform {
   friend class Engine;
   // InverseTransformPoint that also gives this transform's world rotation.
   Vec3 InverseTransformPoint(Vec3 world, Quat& rotation) const;
+  // What the physics looks at for every object each step (parent and version) comes first.
   GameObject& owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  uint32_t version_ = 0;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
-  uint32_t version_ = 0;
+  std::vector<Transform*> children_;
 };
 
 }  // namespace wob

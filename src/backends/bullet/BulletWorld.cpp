@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 
 #include "backends/bullet/BulletConvert.h"
 #include "backends/bullet/BulletShapes.h"
+#include "backends/bullet/Prefetch.h"
 #include "backends/bullet/TransformWatch.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
@@ -73,11 +75,6 @@ R* Enrol(S& sim, std::vector<std::unique_ptr<R>>& records, PhysicsWorld* world,
   return &r;
 }
 
-// Asks for `lines` cache lines from `p` on, to be read soon.
-void Prefetch(const void* p, int lines) {
-  for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
-}
-
 btTransform FrameOf(const Transform& t) {
   return ToBt(t.Position(), t.Rotation());
 }
@@ -107,26 +104,26 @@ struct BulletWorld::Tag {
   ColliderRec* collider = nullptr;  // set for objects of one collider (static or trigger)
 };
 
-// The records keep what every step looks at together at the front: the overlap filter and
-// the contact pass read the tag and the fields after it for every pair, the sync reads the
-// watch and the values as built for every record.
+// The records keep what every step looks at in their first lines: the overlap filter and the
+// contact pass read the tag and the fields after it for every pair, the sync the values as
+// built and the watch for every record, the write-back a moving body's frame.
 struct BulletWorld::ColliderRec {
   Tag tag;
   bool trigger = false;
+  bool built = false;
+  bool attachDirty = true;
+  bool objectInWorld = false;
   int layer = 0;
   uint64_t serial = 0;
   Collider* collider = nullptr;
   BodyRec* body = nullptr;
   const Transform* bodyTransform = nullptr;  // the body's, where the watch stops
-  bool built = false;
-  bool attachDirty = true;
-  bool objectInWorld = false;
   // As built.
   float friction = 0, bounciness = 0;
   Vec3 center;
   Vec3 scale{1, 1, 1};
-  TransformWatch watch;  // up to the body's transform, or the root
   ColliderShape desc;
+  TransformWatch watch;  // up to the body's transform, or the root
   std::shared_ptr<BuiltShape> shape;
   btTransform local = btTransform::getIdentity();  // in the body's transform frame
   std::unique_ptr<btCollisionObject> object;       // a static collider, or a riding trigger
@@ -134,36 +131,45 @@ struct BulletWorld::ColliderRec {
 
 struct BulletWorld::BodyRec {
   Tag tag;
-  uint32_t layerBits = 0;
-  bool kinematic = false;
-  bool built = false, inWorld = false, dirtyShape = true;
-  uint64_t joinedBits = 0;  // JoinBit of every body in `joined`: most pairs are told apart here
-  std::vector<BodyRec*> joined;
-  std::vector<ColliderRec*> solids;  // compound children; null once left
   std::unique_ptr<btRigidBody> body;
   Rigidbody* rb = nullptr;
-  Vec3 reportVelocity;
+  ColliderRec* sole = nullptr;  // the only solid, when there is one: what its contacts are
+  bool kinematic = false;
+  bool built = false, inWorld = false, dirtyShape = true;
   bool kinMoving = false, writeKinematic = false, moved = false;
   bool wasAsleep = false;   // at the last write-back
   bool projected = false;   // moved by the joint passes of this solver pass
   bool chainMoved = false;  // game code wrote its transform or one above it this step
   bool useGravity = true;
-  // As built.
+  bool spinKnown = false;  // Bullet's velocities are the Rigidbody's (untouched since the step)
+  uint32_t layerBits = 0;
+  int depth = 0;
+  uint64_t joinedBits = 0;  // JoinBit of every body in `joined`: most pairs are told apart here
+  // As built, and the fields they came from.
   float mass = 0, drag = -1, angularDrag = -1, maxAngular = 7;
   float dampingH = 0;
-  int depth = 0;
-  int island = -1;     // scratch of the joint passes
-  int treeIndex = -1;  // scratch of the joint tree
-  uint64_t serial = 0;
-  std::vector<ColliderRec*> ghosts;              // riding triggers
-  TransformWatch watch;                          // its transform and every parent
-  btTransform com = btTransform::getIdentity();  // centre of mass in the transform frame
+  float rawMass = -1, rawMaxAngular = -1;
+  Vec3 reportVelocity;
+  std::vector<BodyRec*> joined;
+  std::vector<ColliderRec*> ghosts;  // riding triggers
+  std::vector<ColliderRec*> solids;  // compound children; null once left
+  TransformWatch watch;              // its transform and every parent
   btTransform comInverse = btTransform::getIdentity();
+  btTransform com = btTransform::getIdentity();  // centre of mass in the transform frame
+  int island = -1;                               // scratch of the joint passes
+  int treeIndex = -1;                            // scratch of the joint tree
+  uint64_t serial = 0;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::shared_ptr<BuiltShape>> inUse;  // what its shape and its triggers use
   std::vector<ColliderRec*> colliders;             // attached, in creation order
   btVector3 inertiaPerKg{0.1f, 0.1f, 0.1f};
   btTransform kinFrom, kinTo;  // transform frames
+
+  // A solid collider left: the shape keeps its place until the rebuild.
+  void DropSolid(ColliderRec* c) {
+    std::replace(solids.begin(), solids.end(), c, static_cast<ColliderRec*>(nullptr));
+    if (sole == c) sole = nullptr;
+  }
 };
 
 struct BulletWorld::JointRec {
@@ -342,7 +348,7 @@ void BulletWorld::Remove(Collider& c) {
     // The body's shape may still point at this collider's: it is dropped at the rebuild.
     b->colliders.erase(std::remove(b->colliders.begin(), b->colliders.end(), &r),
                        b->colliders.end());
-    std::replace(b->solids.begin(), b->solids.end(), &r, static_cast<ColliderRec*>(nullptr));
+    b->DropSolid(&r);
     b->ghosts.erase(std::remove(b->ghosts.begin(), b->ghosts.end(), &r), b->ghosts.end());
     b->dirtyShape = true;
     if (b->body) b->body->activate(true);
@@ -438,9 +444,9 @@ void BulletWorld::Sync(float dt) {
   // them out of the cache since the last step: the ones a few places ahead are asked for while
   // this one is worked on (the record, then its component, then the component's object).
   for (size_t i = 0, n = bodies_.size(); i < n; ++i) {
-    if (i + 8 < n) Prefetch(bodies_[i + 8].get(), 3);
+    if (i + 8 < n) Prefetch(bodies_[i + 8].get(), 4);
     if (i + 4 < n) Prefetch(bodies_[i + 4]->rb, 2);
-    if (i + 2 < n) Prefetch(&bodies_[i + 2]->rb->gameObject(), 4);
+    if (i + 2 < n) Prefetch(&bodies_[i + 2]->rb->gameObject(), 2);
     SyncBodyPose(*bodies_[i]);
   }
   if (attachDirty_) {
@@ -448,9 +454,9 @@ void BulletWorld::Sync(float dt) {
     for (auto& c : colliders_) c->attachDirty = true;
   }
   for (size_t i = 0, n = colliders_.size(); i < n; ++i) {
-    if (i + 8 < n) Prefetch(colliders_[i + 8].get(), 3);
+    if (i + 8 < n) Prefetch(colliders_[i + 8].get(), 4);
     if (i + 4 < n) Prefetch(colliders_[i + 4]->collider, 2);
-    if (i + 2 < n) Prefetch(&colliders_[i + 2]->collider->gameObject(), 4);
+    if (i + 2 < n) Prefetch(&colliders_[i + 2]->collider->gameObject(), 2);
     SyncCollider(*colliders_[i]);
   }
   for (auto& b : bodies_) {
@@ -511,7 +517,7 @@ void BulletWorld::Attach(ColliderRec& r, BodyRec* body) {
   if (BodyRec* old = r.body) {
     old->colliders.erase(std::remove(old->colliders.begin(), old->colliders.end(), &r),
                          old->colliders.end());
-    std::replace(old->solids.begin(), old->solids.end(), &r, static_cast<ColliderRec*>(nullptr));
+    old->DropSolid(&r);
     old->ghosts.erase(std::remove(old->ghosts.begin(), old->ghosts.end(), &r), old->ghosts.end());
     old->dirtyShape = true;
   }
@@ -540,6 +546,11 @@ void BulletWorld::SyncCollider(ColliderRec& r) {
   const Transform& t = c.transform();
   const Transform* stop = r.bodyTransform;
   bool moved = r.watch.Changed(t, stop);
+  // Nothing written since it was built (nearly every collider, nearly every step).
+  if (r.built && !r.attachDirty && !moved && !(r.body && r.body->chainMoved) &&
+      c.isTrigger == r.trigger && c.center == r.center && c.friction == r.friction &&
+      c.bounciness == r.bounciness && c.gameObject().Layer() == r.layer && c.Shape() == r.desc)
+    return;
   bool recapture = moved || !r.built;
   if (r.attachDirty || moved) {
     BodyRec* b = FindBody(r);
@@ -705,6 +716,7 @@ void BulletWorld::Rebuild(BodyRec& r) {
   r.compound = std::move(compound);
   r.inUse = std::move(inUse);
   r.solids = std::move(solids);
+  r.sole = r.solids.size() == 1 ? r.solids[0] : nullptr;
   r.ghosts = std::move(ghosts);
   r.layerBits = bits;
   r.com = com;
@@ -857,6 +869,13 @@ void BulletWorld::SetKinematic(BodyRec& r, bool kinematic) {
 
 void BulletWorld::ApplyParams(BodyRec& r, float h) {
   Rigidbody& rb = *r.rb;
+  // The fields as last seen (nearly always): nothing to hand on.
+  if (rb.mass == r.rawMass && rb.isKinematic == r.kinematic && rb.useGravity == r.useGravity &&
+      rb.drag == r.drag && rb.angularDrag == r.angularDrag && h == r.dampingH &&
+      rb.maxAngularVelocity == r.rawMaxAngular && !gravityDirty_ && !settingsDirty_)
+    return;
+  r.rawMass = rb.mass;
+  r.rawMaxAngular = rb.maxAngularVelocity;
   btRigidBody& b = *r.body;
   float mass = std::isfinite(rb.mass) ? std::max(rb.mass, 1e-4f) : 1.0f;
   if (mass != r.mass) {
@@ -900,8 +919,10 @@ void BulletWorld::ApplyPushes(BodyRec& r, float dt) {
   bool touched =
       s.pushed || s.velocityWritten || s.angularWritten || s.movePositionSet || s.moveRotationSet;
   if (!touched && !s.wake && !s.sleepRequest) {
-    // Nothing asked of it (most bodies, most steps): nothing to apply or to clear.
-    r.reportVelocity = FromBt(b.getLinearVelocity());
+    // Nothing asked of it (most bodies, most steps): nothing to apply or to clear, and
+    // Bullet's velocities are still the ones written back after the last step.
+    r.reportVelocity = s.velocity;
+    r.spinKnown = true;
     return;
   }
   if (s.movePositionSet || s.moveRotationSet) {
@@ -971,15 +992,22 @@ void BulletWorld::Simulate(float dt) {
 void BulletWorld::PreparePass(BodyRec& r, int k, int n) {
   if (r.kinematic) {
     if (r.kinMoving) r.body->setWorldTransform(Blend(r.kinFrom, r.kinTo, float(k) / n) * r.com);
+  } else if (r.spinKnown) {
+    float limit = r.maxAngular;
+    if (r.rb->Backend().angularVelocity.SqrMagnitude() > limit * limit && r.body->isActive())
+      ClampSpin(r);
   } else if (r.body->isActive()) {
     ClampSpin(r);
   }
+  r.spinKnown = false;
   PlaceGhosts(r);
 }
 
 void BulletWorld::ClampSpin(BodyRec& r) {
   btRigidBody& b = *r.body;
-  btScalar w = b.getAngularVelocity().length();
+  btScalar w2 = b.getAngularVelocity().length2();
+  if (!(w2 > r.maxAngular * r.maxAngular)) return;  // nearly always: no root taken
+  btScalar w = std::sqrt(w2);
   if (w > r.maxAngular) b.setAngularVelocity(b.getAngularVelocity() * (r.maxAngular / w));
 }
 
@@ -992,7 +1020,7 @@ void BulletWorld::WriteBack() {
     orderDirty_ = false;
   }
   for (size_t i = 0, n = writeOrder_.size(); i < n; ++i) {
-    if (i + 4 < n) Prefetch(writeOrder_[i + 4]->body.get(), 2);
+    if (i + 4 < n) Prefetch(writeOrder_[i + 4]->body.get(), 8);
     BodyRec* r = writeOrder_[i];
     btRigidBody& b = *r->body;
     bool asleep = b.getActivationState() == ISLAND_SLEEPING;
@@ -1033,7 +1061,7 @@ BulletWorld::ColliderRec* BulletWorld::Resolve(const Tag& tag, int index) const 
   if (tag.collider) return tag.collider;
   const BodyRec* b = tag.body;
   if (!b) return nullptr;
-  if (b->solids.size() == 1) return b->solids[0];
+  if (b->sole) return b->sole;
   if (index >= 0 && index < static_cast<int>(b->solids.size())) return b->solids[index];
   return nullptr;
 }
@@ -1044,10 +1072,12 @@ void BulletWorld::CollectHits() {
   int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     if (i + 4 < count) {
-      // Its first point, and the line after the points that holds the objects and the count.
+      // Its first point (positions, normal, distance and child indices span two lines), and
+      // the line after the points that holds the objects and the count.
       const auto* ahead = reinterpret_cast<const char*>(
           &dispatcher_->getManifoldByIndexInternal(i + 4)->getContactPoint(0));
-      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + offsetof(btManifoldPoint, m_positionWorldOnB));
+      __builtin_prefetch(ahead + offsetof(btManifoldPoint, m_index1));
       __builtin_prefetch(ahead + MANIFOLD_CACHE_SIZE * sizeof(btManifoldPoint));
     }
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -1063,8 +1093,8 @@ void BulletWorld::CollectHits() {
     };
     bool awake = active(t0, m->getBody0()) || active(t1, m->getBody1());
     // Only a body of several solids needs each point's child to tell its collider.
-    bool each0 = !t0->collider && t0->body && t0->body->solids.size() != 1;
-    bool each1 = !t1->collider && t1->body && t1->body->solids.size() != 1;
+    bool each0 = !t0->collider && t0->body && !t0->body->sole;
+    bool each1 = !t1->collider && t1->body && !t1->body->sole;
     ColliderRec* whole0 = each0 ? nullptr : Resolve(*t0, -1);
     ColliderRec* whole1 = each1 ? nullptr : Resolve(*t1, -1);
     for (int k = 0; k < points; ++k) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "backends/bullet/Prefetch.h"
+
 #include "platform/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -83,19 +85,18 @@ void ReportBook::EraseDead() {
 void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>& points) {
   reporting_ = true;
   reportFrees_ = frees_;
-  // Runs of one pair together, in the order they were found. The key packs into one word
-  // while serials stay below 2^31, which is always in practice.
+  // Runs of one pair together, in the order they were found. While serials stay below 2^21
+  // (always, in practice) the key and the run's index pack into one word, which sorts fastest.
   runs_.clear();
-  bool packs = true;
+  bool packs = hits.size() < (1u << 21);
   for (uint32_t i = 0; i < hits.size(); ++i) {
     const PairKey& k = hits[i].key;
-    packs = packs && k.hi < (1ull << 31);
-    runs_.push_back({(k.lo << 32) | (k.hi << 1) | (k.trigger ? 1u : 0u), i});
+    packs = packs && k.hi < (1u << 21);
+    runs_.push_back({(k.lo << 43) | (k.hi << 22) | (k.trigger ? 1ull << 21 : 0) | i, i});
   }
   if (packs) {
-    std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) {
-      return a.packed < b.packed || (a.packed == b.packed && a.index < b.index);
-    });
+    std::sort(runs_.begin(), runs_.end(),
+              [](const Run& a, const Run& b) { return a.packed < b.packed; });
   } else {
     std::sort(runs_.begin(), runs_.end(), [&](const Run& a, const Run& b) {
       const PairKey& ka = hits[a.index].key;
@@ -111,6 +112,7 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
   size_t p = 0, h = 0, n = runs_.size();
   auto keyAt = [&](size_t r) -> const PairKey& { return hits[runs_[r].index].key; };
   while (p < pairs_.size() || h < n) {
+    if (p + 4 < pairs_.size()) Prefetch(&pool_[pairs_[p + 4].slot], 3);
     if (h >= n || (p < pairs_.size() && pairs_[p].key < keyAt(h))) {
       const Entry& gone = pairs_[p];
       const Pair& pair = pool_[gone.slot];
@@ -177,7 +179,13 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
   for (const Event& e : events_) {
     if (e.kind == Kind::Exit) DeliverExit(pool_[e.slot]);
   }
-  for (const Event& e : events_) {
+  for (size_t i = 0; i < events_.size(); ++i) {
+    const Event& e = events_[i];
+    if (i + 2 < events_.size()) {
+      const Pair& ahead = pool_[events_[i + 2].slot];
+      Prefetch(ahead.lo.rawObject);
+      Prefetch(ahead.hi.rawObject);
+    }
     if (e.kind == Kind::Exit) continue;
     Pair& pair = pool_[e.slot];
     if (pair.dead) continue;

@@ -6,14 +6,14 @@ namespace wob::bullet {
 
 void TransformWatch::Capture(const Transform& from, const Transform* stop) {
   count_ = 0;
-  for (const Transform* t = &from; t && t != stop; t = t->Parent()) {
-    // Deeper chains than this are never seen as unchanged.
-    if (count_ == kMax) {
-      count_ = -1;
-      return;
+  far_.clear();
+  for (const Transform* t = &from; t && t != stop; t = t->Parent(), ++count_) {
+    Link link{t, t->Version()};
+    if (count_ < kNear) {
+      near_[count_] = link;
+    } else {
+      far_.push_back(link);
     }
-    links_[count_] = {t, t->Version()};
-    ++count_;
   }
 }
 
@@ -21,7 +21,9 @@ bool TransformWatch::Changed(const Transform& from, const Transform* stop) const
   if (count_ < 0) return true;
   int i = 0;
   for (const Transform* t = &from; t && t != stop; t = t->Parent(), ++i) {
-    if (i >= count_ || links_[i].transform != t || links_[i].version != t->Version()) return true;
+    if (i >= count_) return true;
+    const Link& link = At(i);
+    if (link.transform != t || link.version != t->Version()) return true;
   }
   return i != count_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace wob {
 class Transform;
@@ -18,15 +19,17 @@ class TransformWatch {
   int Depth() const { return count_; }
 
  private:
-  static constexpr int kMax = 24;
-  // Looked at for every body and collider each step: the count and the nearest links share a
-  // cache line.
   struct Link {
     const Transform* transform;
     uint32_t version;
   };
+  const Link& At(int i) const { return i < kNear ? near_[i] : far_[i - kNear]; }
+  // Looked at for every body and collider each step: the count and the nearest links sit
+  // together, deeper ones (rare) elsewhere.
+  static constexpr int kNear = 4;
   int count_ = -1;  // never captured
-  Link links_[kMax] = {};
+  Link near_[kNear] = {};
+  std::vector<Link> far_;
 };
 
 }  // namespace wob::bullet
