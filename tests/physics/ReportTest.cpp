@@ -2,6 +2,7 @@
 
 #include "physics/PhysicsTestBase.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ConeTwistJoint.h"
 
 namespace wob::test {
 namespace {
@@ -318,6 +319,41 @@ INSTANTIATE_TEST_SUITE_P(
                       PairKindCase{"KinematicAndKinematic", 1, 1, false, ""},
                       PairKindCase{"KinematicTriggerAndKinematic", 1, 1, true, "TriggerEnter"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+struct JoinedCase {
+  const char* name;
+  bool riding;           // the overlap is a trigger riding the lower body, not its solid
+  const char* expected;  // what the upper body hears once the joint is gone
+};
+
+class JoinedBodies : public ReportTest, public ::testing::WithParamInterface<JoinedCase> {};
+
+TEST_P(JoinedBodies, NeverTouchUntilTheJointGoes) {
+  const JoinedCase& c = GetParam();
+  GameObject& lower = Object("Lower", {0, 5, 0});
+  Box(lower, {1, 1, 1});
+  Body(lower, 1, false);
+  // Solid: the upper box sinks into the lower one; riding: only the trigger reaches it.
+  GameObject& upper = Object("Upper", {0, c.riding ? 6.5f : 5.8f, 0});
+  Box(upper, {1, 1, 1});
+  Body(upper, 1, false);
+  Log(upper, "upper");
+  if (c.riding) Sphere(Object("Sense", {0, 6, 0}, &lower), 0.5f, true);
+  auto& joint = lower.AddComponent<ConeTwistJoint>();
+  joint.connectedBody = upper.GetComponent<Rigidbody>();
+  Steps(10);
+  EXPECT_TRUE(journal().empty()) << journal().front();
+  joint.SetEnabled(false);
+  Steps(2);
+  Journal heard = Entries("upper:");
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front(), std::string("upper:") + c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JoinedBodies,
+                         ::testing::Values(JoinedCase{"Solid", false, "ContactEnter:Lower"},
+                                           JoinedCase{"RidingTrigger", true, "TriggerEnter:Sense"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 class CompoundTest : public PhysicsTestBase {
  protected:

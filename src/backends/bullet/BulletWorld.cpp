@@ -193,11 +193,8 @@ class BulletWorld::Filter : public btOverlapFilterCallback {
   explicit Filter(const BulletWorld& w) : world_(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;  // layers
-    auto* t0 = static_cast<const Tag*>(
-        static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-    auto* t1 = static_cast<const Tag*>(
-        static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
-    return t0 && t1 && world_.ShouldPair(*t0, *t1);
+    return world_.ShouldPair(*static_cast<const btCollisionObject*>(p0->m_clientObject),
+                             *static_cast<const btCollisionObject*>(p1->m_clientObject));
   }
 
  private:
@@ -394,24 +391,31 @@ uint64_t BulletWorld::JoinBit(const BodyRec* b) {
   return uint64_t{1} << ((reinterpret_cast<uintptr_t>(b) >> 6) & 63);
 }
 
-bool BulletWorld::ShouldPair(const Tag& t0, const Tag& t1) const {
-  // Bullet asks for every overlapping pair that moves, every step: cheapest tests first.
-  const BodyRec* b0 = t0.body;
-  const BodyRec* b1 = t1.body;
+// What the filter needs of an object, kept in the object's own spare fields (set as it enters
+// the world, which it does afresh whenever one of them changes): Bullet asks about every
+// overlap of a moving entry every step, and the object's line is at hand where our records
+// would be a few lines further.
+void BulletWorld::MarkForFilter(btCollisionObject& o, const Tag& tag) {
+  const BodyRec* b = tag.body;
+  bool trigger = tag.collider && tag.collider->trigger;
+  o.setUserIndex(b ? static_cast<int>(b->serial & 0x7fffffff) : -1);
+  o.setUserIndex2((trigger ? kFilterTrigger : 0) | (b && !b->kinematic ? kFilterDynamic : 0));
+}
+
+bool BulletWorld::ShouldPair(const btCollisionObject& o0, const btCollisionObject& o1) const {
   // The layers were tested on the broadphase entries.
-  if (b0 == b1) return false;  // parts of one body, or static against static
-  bool trigger0 = t0.collider && t0.collider->trigger;
-  bool trigger1 = t1.collider && t1.collider->trigger;
-  if (!trigger0 && !trigger1) {
-    // Solid pairs need something that moves by itself.
-    bool dynamic0 = b0 && !b0->kinematic;
-    bool dynamic1 = b1 && !b1->kinematic;
-    if (!dynamic0 && !dynamic1) return false;
-  }
-  if (b0 && b1 && (b0->joinedBits & JoinBit(b1)) &&
-      std::find(b0->joined.begin(), b0->joined.end(), b1) != b0->joined.end())
-    return false;
-  return true;
+  if (o0.getUserIndex() == o1.getUserIndex()) return false;  // one body, or static and static
+  int flags = o0.getUserIndex2() | o1.getUserIndex2();
+  // Solid pairs need something that moves by itself; joined bodies are kept apart by the
+  // joints themselves (Bullet's ignore lists), after the pair is found.
+  if (!(flags & kFilterTrigger)) return flags & kFilterDynamic;
+  // A trigger riding a body never meets the bodies joined to it either.
+  auto* t0 = static_cast<const Tag*>(o0.getUserPointer());
+  auto* t1 = static_cast<const Tag*>(o1.getUserPointer());
+  const BodyRec* b0 = t0 ? t0->body : nullptr;
+  const BodyRec* b1 = t1 ? t1->body : nullptr;
+  return !(b0 && b1 && (b0->joinedBits & JoinBit(b1)) &&
+           std::find(b0->joined.begin(), b0->joined.end(), b1) != b0->joined.end());
 }
 
 // ---------------------------------------------------------------- the step
@@ -795,6 +799,7 @@ void BulletWorld::AddObject(btCollisionObject& o) {
   uint32_t mask = 0;
   for (uint32_t rest = group; rest; rest &= rest - 1) mask |= layerMask_[std::countr_zero(rest)];
   auto g = static_cast<int>(group), m = static_cast<int>(mask);
+  MarkForFilter(o, tag);
   if (btRigidBody* b = btRigidBody::upcast(&o)) {
     world_->addRigidBody(b, g, m);
   } else {

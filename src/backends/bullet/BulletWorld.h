@@ -78,7 +78,9 @@ class BulletWorld final : public PhysicsWorld {
   void CollectHits();
 
   // --- pieces
-  bool ShouldPair(const Tag& a, const Tag& b) const;
+  static constexpr int kFilterTrigger = 1, kFilterDynamic = 2;
+  static void MarkForFilter(btCollisionObject& o, const Tag& tag);
+  bool ShouldPair(const btCollisionObject& a, const btCollisionObject& b) const;
   static uint64_t JoinBit(const BodyRec* b);
   BodyRec* BodyOf(const Rigidbody* rb) const;
   BodyRec* FindBody(const ColliderRec& r) const;
