@@ -1025,7 +1025,7 @@ void BulletWorld::WriteBack() {
     orderDirty_ = false;
   }
   for (size_t i = 0, n = writeOrder_.size(); i < n; ++i) {
-    if (i + 4 < n) Prefetch(writeOrder_[i + 4]->body.get(), 8);
+    if (i + 4 < n) Prefetch(writeOrder_[i + 4]->body.get(), 2);
     BodyRec* r = writeOrder_[i];
     btRigidBody& b = *r->body;
     bool asleep = b.getActivationState() == ISLAND_SLEEPING;
@@ -1322,9 +1322,12 @@ void BulletWorld::ProjectJoints() {
     r.treeIndex = -1;
     const btVector3& shift = tree_.Shift(static_cast<int>(i));
     if (shift.isZero()) continue;  // an island handed back, or already together
-    btTransform t = r.body->getWorldTransform();
-    t.getOrigin() += shift;
-    r.body->setCenterOfMassTransform(t);
+    // What setCenterOfMassTransform does, less the inertia update a shift does not need.
+    btRigidBody& b = *r.body;
+    b.getWorldTransform().getOrigin() += shift;
+    b.setInterpolationWorldTransform(b.getWorldTransform());
+    b.setInterpolationLinearVelocity(b.getLinearVelocity());
+    b.setInterpolationAngularVelocity(b.getAngularVelocity());
   }
   const std::vector<int>& left = tree_.Left();
   if (left.empty()) return;
