@@ -110,6 +110,30 @@ TEST_F(BodyPoseTest, NestedBodiesEachKeepTheirOwnPose) {
   EXPECT_LT(parent.Position().x, -10);
 }
 
+class DeepBody : public BodyPoseTest, public ::testing::WithParamInterface<int> {};
+
+// However deep the body sits, it is told apart from a teleport: it comes to rest and sleeps,
+// and a write at the top of its tree still carries it along.
+TEST_P(DeepBody, RestsAndFollowsItsTopmostParent) {
+  Ground();
+  GameObject* top = &Object("Level0", {0, 0, 0});
+  GameObject* parent = top;
+  for (int i = 1; i < GetParam(); ++i)
+    parent = &Object("Level" + std::to_string(i), {0, 0, 0}, parent);
+  Rigidbody& crate = Crate("Crate", {0, 0.6f, 0}, parent);
+  int steps = 0;
+  while (!crate.IsSleeping() && steps < 500) {
+    Steps(1);
+    ++steps;
+  }
+  ASSERT_TRUE(crate.IsSleeping()) << "awake after " << steps << " steps";
+  top->transform().SetPosition({3, 0, 0});
+  Steps(1);
+  EXPECT_NEAR(crate.Position().x, 3, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, DeepBody, ::testing::Values(1, 5, 30));
+
 TEST_F(BodyPoseTest, PosesAreWrittenBackAfterEachStep) {
   Rigidbody& rb = Crate("Spinner", {0, 5, 0});
   rb.useGravity = false;
