@@ -17,7 +17,8 @@ int RunCli(int argc, char** argv) {
   PlayOptions play;
   std::string window = "540x960";
   CLI::App* playCmd = app.add_subcommand("play", "Play the game in a window");
-  playCmd->add_option("--store", play.store, "Progress store file (default: the user's data folder)");
+  playCmd->add_option("--store", play.store,
+                      "Progress store file (default: the user's data folder)");
   playCmd->add_option("--data", play.data, "Data folder")->check(CLI::ExistingDirectory);
   playCmd->add_option("--window", window, "Window size WxH");
 
