@@ -1,0 +1,1 @@
+"""Generators of the shipped scene data; see scripts/gen-play-scene."""

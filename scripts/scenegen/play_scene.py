@@ -1,0 +1,62 @@
+"""The play scene: managers, the camera rig, the skins, the stages and the screen."""
+
+import math
+
+from .common import *  # noqa: F401,F403
+
+from . import looks, meta, rivals
+from .figure import skin
+from .screens import canvas
+
+
+def scene(courses):
+    stage_objects = [c.build() for c in courses]
+    # The rig sits on the figure's body (its offset is zero) and the cameras hang behind and
+    # above it, so when the rig turns towards the way the figure rolls they swing round it.
+    body_y = 0.97 + 0.02
+    chaser = obj("Chaser", position=(0, body_y, 0), components=[
+        comp("ChaserController", target="/SkinManager/Skin0/bod",
+             bc="/SkinManager/Skin0/bod/Bubble"),
+    ], children=[
+        obj("MainCamera", tag="MainCamera", position=(0, 4.2, -7.5), rotation=(22, 0, 0),
+            components=[comp("Camera", depth=1, fieldOfView=60, farClip=400)]),
+        obj("ClearCam", active=False, position=(3.2, 1.6, 4.0), rotation=(14, 218, 0),
+            components=[comp("Camera", depth=3, fieldOfView=55, farClip=400)]),
+    ])
+    n = len(stage_objects)
+    objects = [
+        obj("AnalyticsManager", components=[comp("AnalyticsManager"), comp("UserSegment")]),
+        obj("AdsManager", components=[comp("AdsManager"), comp("StageInste"),
+                                      comp("StageBanner"), comp("StageReward")]),
+        obj("SoundController", components=[
+            comp("AudioSource", clip=c) for c in
+            ("crush", "splash", "burst", "paint", "air", "fire")] + [comp("SoundController")]),
+        obj("Directional Light", position=(0, 20, 0), rotation=(50, -30, 0),
+            components=[comp("Light", intensity=1.05)]),
+        obj("RenderSettings", components=[comp("RenderSettings", fog=True, fogStart=60,
+                                               fogEnd=260)]),
+        chaser,
+        obj("SkinManager", components=[
+            comp("SkinManager", skins=["/SkinManager/Skin%d" % i for i in range(10)],
+                 cc="/Chaser"),
+        ], children=[skin(i) for i in range(10)]),
+        obj("StageController", components=[
+            comp("StageController",
+                 Stages=["/Stages/Stage%d" % (i + 1) for i in range(n)],
+                 StagesX=["/Stages/Stage%d" % (i + 1) for i in range(n)]),
+        ]),
+        obj("Stages", children=stage_objects),
+        canvas(),
+    ] + looks.scene_objects(courses) + meta.scene_objects() + rivals.scene_objects(courses)
+    return {
+        # A figure's bubble never touches its own limbs, and the limbs pass through each
+        # other: the joint limits keep the pose, and the solver has far fewer pairs.
+        "physics": {"gravity": [0, -9.81, 0],
+                    "ignore": [[PLAYER_BUBBLE_LAYER, PLAYER_LAYER], [PLAYER_LAYER, PLAYER_LAYER],
+                               [RIVAL_LAYER, RIVAL_BUBBLE_LAYER], [RIVAL_LAYER, RIVAL_LAYER],
+                               [JUNIOR_BUBBLE_LAYER, JUNIOR_LAYER],
+                               [JUNIOR_LAYER, JUNIOR_LAYER]]},
+        "objects": objects,
+    }
+
+

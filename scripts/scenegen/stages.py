@@ -1,0 +1,175 @@
+"""The campaign: the stages of the play scene."""
+
+import math
+
+from .common import *  # noqa: F401,F403
+
+from . import hazards
+from .course import Course
+
+
+PALETTES = [
+    ("#7ccf6a", "#6cbd5c", "#f2a541"),
+    ("#e8d7a8", "#dcc791", "#c0604d"),
+    ("#9ad0ec", "#86bfdd", "#f25f5c"),
+    ("#c3a0e8", "#b08cd8", "#ffd166"),
+    ("#f4b6c2", "#eca1b0", "#5b8e7d"),
+    ("#a8e6cf", "#94d6bd", "#ff8b94"),
+]
+
+
+def stage(n, width=10.0):
+    return Course(n, width, PALETTES[(n - 1) % len(PALETTES)])
+
+
+def stages():
+    """The campaign. Stages 7 to 9 are never reached by advancing (the clear after stage 6
+    jumps to 10) but still come round on later laps; they lean on the same pieces."""
+    out = []
+
+    c = stage(1, 12)  # learn to hold and steer: wide, gentle, nothing to fall off early
+    c.junior()
+    c.floor(14)
+    c.water(20)
+    c.slope(24, -2.5)
+    c.bumps(28, 3)
+    c.log_house(16)
+    c.slope(20, 2.0)
+    c.spheres(14, 3)
+    c.goal()
+    out.append(c)
+
+    c = stage(2)  # the first snow squall, a hall, the first jump and the first posts
+    c.floor(12)
+    c.snow(16)
+    c.slope(18, 2.0)
+    c.hall(12)
+    c.gap(4)
+    c.posts(30, 4)
+    c.slope(22, -3.0)
+    c.bumps(24, 3)
+    c.floor(12)
+    c.goal()
+    out.append(c)
+
+    c = stage(3)  # a board to ride, crates to plough through, a narrow bridge, a sliding span
+    c.skateboard()
+    c.floor(26)
+    c.crates(30, 3)
+    c.bridge(30, 4.5)
+    c.floor(6)
+    c.slider(6.0)
+    c.floor(8)
+    c.slope(18, -2.5)
+    c.posts(24, 3)
+    c.floor(10)
+    c.goal()
+    out.append(c)
+
+    c = stage(4)  # snow, up to a plateau, across a gap, down a long slope
+    c.floor(8)
+    c.snow(16)
+    c.slope(22, 4.0)
+    c.posts(22, 3)
+    c.gap(5)
+    c.floor(10)
+    c.slope(28, -6.0)
+    c.bumps(24, 3)
+    c.crates(22, 2)
+    c.goal()
+    out.append(c)
+
+    c = stage(5)  # water, walls with a door in the middle, the first swinging logs, a cabin
+    c.floor(8)
+    c.water(16)
+    c.gates(40, 3, opening=5.0)
+    c.slope(20, -3.0)
+    c.pendulums(30, 2)
+    c.crates(24, 3)
+    c.log_house(10, side=-1)
+    c.goal()
+    out.append(c)
+
+    c = stage(6)  # water, a long narrow bridge, a wide gap, posts and logs, bouncing balls
+    c.floor(10)
+    c.water(14)
+    c.bridge(34, 4.0)
+    c.floor(8)
+    c.gap(5)
+    c.posts(26, 4)
+    c.pendulums(28, 2)
+    c.slope(18, 2.5)
+    c.spheres(12, 2)
+    c.goal()
+    out.append(c)
+
+    c = stage(7)
+    c.floor(22)
+    c.slope(20, 3.0)
+    c.bridge(24, 4.0)
+    c.gap(4)
+    c.gates(34, 2, opening=4.5)
+    c.pendulums(28, 2)
+    c.slope(22, -5.0)
+    c.goal()
+    out.append(c)
+
+    c = stage(8)
+    c.floor(22)
+    c.crates(34, 4)
+    c.gap(5)
+    c.bumps(26, 4)
+    c.pendulums(30, 3)
+    c.slope(22, -4.0)
+    c.floor(12)
+    c.goal()
+    out.append(c)
+
+    c = stage(9, 9)
+    c.floor(22)
+    c.posts(30, 5)
+    c.bridge(28, 3.5)
+    c.gap(4)
+    c.pendulums(28, 2)
+    c.floor(14)
+    c.goal()
+    out.append(c)
+
+    c = stage(10)
+    c.floor(22)
+    c.slope(26, 5.0)
+    c.gates(34, 3, opening=4.5)
+    c.gap(6)
+    c.floor(10)
+    c.slope(28, -7.0)
+    c.pendulums(30, 3)
+    c.crates(24, 3)
+    c.goal()
+    out.append(c)
+
+    c = stage(11, 9)
+    c.floor(22)
+    c.bridge(38, 3.5)
+    c.gap(5)
+    c.posts(28, 5)
+    c.slope(22, -4.0)
+    c.pendulums(30, 2)
+    c.bumps(24, 4)
+    c.goal()
+    out.append(c)
+
+    c = stage(12)
+    c.floor(22)
+    c.slope(24, 4.0)
+    c.gap(5)
+    c.bridge(30, 3.5)
+    c.gap(6)
+    c.gates(34, 3, opening=4.0)
+    c.pendulums(30, 3)
+    c.slope(26, -6.0)
+    c.crates(26, 4)
+    c.goal()
+    out.append(c)
+    out += hazards.stages(stage)
+    return out
+
