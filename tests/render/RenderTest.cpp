@@ -285,6 +285,38 @@ TEST_F(RenderTest, LabelsFollowTheirElementsScaleDownToNothing) {
   EXPECT_EQ(ChangesBetween(shrunk, noStart).count, 0) << "no pill and no \"TAP TO START\"";
 }
 
+// Water is drawn after the sky: when it is the farthest see-through surface it must still be
+// drawn with its own program, not over the sky with the sky's.
+TEST_F(RenderTest, AWaterSheetShowsWhereItLiesAndLeavesTheSkyWhole) {
+  Picture dry, wet;
+  DRAW_OR_SKIP(dry);
+  GameObject& sheet = engine.CreateObject("WaterSheet");
+  // A thin box on the floor, as stages lay their water.
+  sheet.transform().SetPosition({-1.6f, 0.05f, 22});
+  sheet.transform().SetLocalScale({3, 0.04f, 6});
+  auto& r = sheet.AddComponent<MeshRenderer>();
+  r.castShadows = false;
+  auto water = std::make_shared<Material>();
+  water->color = {0.05f, 0.25f, 0.65f, 0.7f};
+  water->transparent = true;
+  r.SetSharedMaterial(water);
+  DRAW_OR_SKIP(wet);
+  ASSERT_GE(wet.stats.transparentRenderers, 2) << "the sheet is farther than the bubble";
+
+  Rgb before = dry.At(Project({-1.6f, 0.05f, 22})), after = wet.At(Project({-1.6f, 0.05f, 22}));
+  EXPECT_GT(after.Diff(before), 60) << "the water shows where it lies";
+  EXPECT_GT(after.b, after.r + 40) << "in its own colour";
+
+  // Above the horizon nothing changed, and the sky still runs from pale to deep blue.
+  int horizon = static_cast<int>(Project({0, 3.2f, 900}).y);
+  int changed = 0;
+  for (int y = horizon + 8; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) changed += wet.At(x, y).Diff(dry.At(x, y)) > 6;
+  EXPECT_EQ(changed, 0) << "the sky is whole";
+  Rgb low = wet.At(8, horizon + 10), high = wet.At(8, kH - 2);
+  EXPECT_GT(low.r, high.r + 30) << "pale at the horizon, deep at the top";
+}
+
 // A finger held down shows the stick where it went down.
 struct HeldFinger : InputSource {
   void Sample(Input& input, int) override { input.Feed({true, 540, 1000}); }

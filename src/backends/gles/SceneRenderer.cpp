@@ -498,6 +498,8 @@ void SceneRenderer::Render(Engine& engine, int width, int height, RenderStats& s
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  // The sky left its own program bound.
+  lit_.Use();
   for (Single& s : transparent_) {
     GpuMesh& gpu = MeshOnGpu(s.mesh);
     bool mirrored = glm::determinant(glm::mat3(s.world)) < 0;
