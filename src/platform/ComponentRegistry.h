@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -59,8 +60,9 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
-  template <class M>
-  TypeBuilder& Field(const char* name, M T::*member) {
+  // Members may come from a base class of T: variants of one behaviour share their fields.
+  template <class M, class B>
+  requires std::is_base_of_v<B, T> TypeBuilder& Field(const char* name, M B::*member) {
     FieldInfo f;
     f.name = name;
     f.typeName = FieldTraits<M>::Name();
@@ -75,12 +77,14 @@ class TypeBuilder {
     return *this;
   }
 
-  TypeBuilder& Op(const char* name, void (T::*fn)()) {
+  template <class B>
+  requires std::is_base_of_v<B, T> TypeBuilder& Op(const char* name, void (B::*fn)()) {
     type_.operations.push_back(
         {name, false, [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
-  TypeBuilder& Op(const char* name, void (T::*fn)(int)) {
+  template <class B>
+  requires std::is_base_of_v<B, T> TypeBuilder& Op(const char* name, void (B::*fn)(int)) {
     type_.operations.push_back(
         {name, true, [fn](Component& c, int arg) { (static_cast<T&>(c).*fn)(arg); }});
     return *this;

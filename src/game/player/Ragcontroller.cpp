@@ -8,35 +8,12 @@
 namespace wob {
 
 void Ragcontroller::OnStart() {
-  ragdollRigidbodies.clear();
-  for (Rigidbody* body : gameObject().GetComponentsInChildren<Rigidbody>()) {
-    ragdollRigidbodies.emplace_back(body);
-  }
-  animCon = GetComponent<Animator>();
+  CollectBodies();
   SetRagdoll(isJunior != 0);
 }
 
 void Ragcontroller::OnStep() {
   if (isJunior == 1) SetRagdoll(true);
-}
-
-bool Ragcontroller::SetRagdoll(bool isEnabled) {
-  for (const Ref<Rigidbody>& body : ragdollRigidbodies) {
-    if (!body) return false;
-    body->isKinematic = !isEnabled;
-    if (animCon) animCon->SetEnabled(!isEnabled);
-    if (body == bound.get()) bound->isKinematic = true;
-  }
-  return true;
-}
-
-void Ragcontroller::PushRug(Vec3 dir) {
-  // A body that has gone ends the push quietly: the rest of this call is skipped.
-  if (!SetRagdoll(true)) return;
-  for (const Ref<Rigidbody>& body : ragdollRigidbodies) {
-    if (!body) return;
-    body->AddForce(dir, ForceMode::Impulse);
-  }
 }
 
 void Ragcontroller::PushRugX(Vec3 dir) {
@@ -100,20 +77,8 @@ void Ragcontroller::PushUp() {
 }
 
 WOB_REGISTER(Ragcontroller, t) {
-  t.Field("ragdollRigidbodies", &Ragcontroller::ragdollRigidbodies)
-      .Field("animCon", &Ragcontroller::animCon)
-      .Field("bound", &Ragcontroller::bound)
-      .Field("isAite", &Ragcontroller::isAite)
-      .Field("bod", &Ragcontroller::bod)
-      .Field("sinkou", &Ragcontroller::sinkou)
-      .Field("prevec", &Ragcontroller::prevec)
-      .Field("targetRot", &Ragcontroller::targetRot)
-      .Field("head", &Ragcontroller::head)
-      .Field("foot", &Ragcontroller::foot)
-      .Field("rhand", &Ragcontroller::rhand)
-      .Field("lhand", &Ragcontroller::lhand)
-      .Field("isJunior", &Ragcontroller::isJunior)
-      .Op("PushUp", &Ragcontroller::PushUp);
+  RagdollRig::RegisterFields(t);
+  t.Field("isJunior", &Ragcontroller::isJunior).Op("PushUp", &Ragcontroller::PushUp);
 }
 
 }  // namespace wob

@@ -1,38 +1,18 @@
 #pragma once
 
-#include <vector>
-
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "game/player/RagdollRig.h"
 #include "platform/Vec3.h"
 
 namespace wob {
 
-class Animator;
 class Rigidbody;
 
 // The figure's jointed bodies. Animated, the bodies are kinematic and the animator poses
 // them; as a ragdoll they are simulated. Each push is one call on the physics engine.
-class Ragcontroller : public Component {
+class Ragcontroller : public RagdollRig {
  public:
-  std::vector<Ref<Rigidbody>> ragdollRigidbodies;  // every active body of the figure
-  Ref<Animator> animCon;
-  Ref<Rigidbody> bound;  // the one body that always stays kinematic
-  int isAite = 0;
-  Ref<Rigidbody> bod;  // the torso: its velocity is the figure's
-  Vec3 sinkou;
-  Vec3 prevec;
-  Ref<GameObject> targetRot;
-  Ref<Rigidbody> head;
-  Ref<Rigidbody> foot;
-  Ref<Rigidbody> rhand;
-  Ref<Rigidbody> lhand;
   int isJunior = 0;  // 1: limp from the start and kept limp
 
-  // False when a listed body had gone: the switch stopped there.
-  bool SetRagdoll(bool isEnabled);
-
-  void PushRug(Vec3 dir);   // every body, impulse; limp first
   void PushRugX(Vec3 dir);  // the same
   void PushBod(Vec3 dir);   // impulse
   void PushBodX(Vec3 dir);  // velocity change
