@@ -77,9 +77,12 @@ int RunStoreCommand(const std::string& file, const std::vector<std::string>& arg
   }
 
   try {
-    auto store = Store::Open(file, [&err](const std::string& warning) {
-      err << "wobbalon store: warning: " << warning << '\n';
-    });
+    // Reading leaves the file as it is: it may be read-only, or a copy kept for a bug report.
+    const bool reads = command == "dump" || command == "get";
+    auto store =
+        reads ? Store::OpenForReading(file) : Store::Open(file, [&err](const std::string& warning) {
+          err << "wobbalon store: warning: " << warning << '\n';
+        });
     if (command == "dump") {
       for (const StoreEntry& entry : store->All()) {
         out << Escape(entry.key) << '\t' << (entry.isString ? "string" : "int") << '\t'

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -32,28 +33,36 @@ constexpr const char* kCreateTable = R"(CREATE TABLE IF NOT EXISTS progress(
                        OR (kind = 'string' AND typeof(value) = 'text'))
 ) WITHOUT ROWID)";
 
-// Raised while opening when the file itself is unusable; only then is it moved aside.
+// Raised while opening when SQLite finds the file itself broken; only then is it moved aside.
 struct BadFile {
   std::string reason;
 };
 
-// A lock, an I/O hiccup or low memory may pass and say nothing about the file, so those never
-// get a player's progress moved out of the way.
+// Only SQLite's own verdict on the bytes moves a file aside. A lock, an I/O hiccup, low memory,
+// a permission or a path that cannot be opened say nothing about the file, and progress moved
+// out of the way for them would look lost to the player.
 bool IsBadFile(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-    case SQLITE_CANTOPEN:
       return true;
     default:
       return false;
   }
 }
 
+std::string Describe(sqlite3* db, int rc) {
+  std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  // SQLite's own words for an open that failed do not say why; the system's do.
+  const int err = db ? sqlite3_system_errno(db) : 0;
+  if (err != 0 && (rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB)
+    message += " (" + std::string(std::strerror(err)) + ")";
+  return message;
+}
+
 [[noreturn]] void Raise(int rc, const std::string& message, const std::string& path) {
   if (IsBadFile(rc)) throw BadFile{message};
-  throw StoreError("store '" + path + "': " + message);
+  throw StoreError("cannot open store '" + path + "': " + message);
 }
 
 struct DbCloser {
@@ -69,7 +78,7 @@ void Query(sqlite3* db, const std::string& path, const char* sql, RowFn row) {
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) row(stmt);
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }
-  const std::string message = rc == SQLITE_OK ? "" : sqlite3_errmsg(db);
+  const std::string message = rc == SQLITE_OK ? "" : Describe(db, rc);
   sqlite3_finalize(stmt);
   if (rc != SQLITE_OK) Raise(rc, message, path);
 }
@@ -84,14 +93,36 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
-DbPtr OpenDb(const std::string& path, int flags) {
+// `name` is what SQLite opens (a path, or a URI when `flags` say so); `path` names it in errors.
+DbPtr OpenDb(const std::string& name, int flags, const std::string& path) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   DbPtr db(raw);
-  if (rc != SQLITE_OK) Raise(rc, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc), path);
+  if (rc != SQLITE_OK) Raise(rc, Describe(raw, rc), path);
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   return db;
+}
+
+DbPtr OpenDb(const std::string& path, int flags) {
+  return OpenDb(path, flags, path);
+}
+
+// A file URI for a plain path, so that '?', '#' or '%' in a name stay part of it.
+std::string UriOf(const std::string& path) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string uri = path.starts_with('/') ? "file://" : "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      const auto byte = static_cast<unsigned char>(c);
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 15];
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
 }
 
 enum class Contents { kOurs, kEmpty };
@@ -107,16 +138,21 @@ Contents Inspect(sqlite3* db, const std::string& path) {
         [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
   // A zero-length file or a database with nothing in it holds nothing to lose.
   if (applicationId == 0 && version == 0 && objects == 0) return Contents::kEmpty;
-  if (applicationId != kApplicationId) throw BadFile{"an SQLite database of another application"};
+  // Sound databases that are not (or no longer) ours are somebody's data: refuse, touch nothing.
+  const std::string refused = "cannot open store '" + path + "': ";
+  if (applicationId != kApplicationId) {
+    throw StoreError(refused + "it is an SQLite database of another application; left as it is");
+  }
   if (version != kSchemaVersion) {
-    throw BadFile{"store schema version " + std::to_string(version) + ", expected " +
-                  std::to_string(kSchemaVersion)};
+    throw StoreError(refused + "store schema version " + std::to_string(version) + ", expected " +
+                     std::to_string(kSchemaVersion) + " (made by another version of the game?)");
   }
   std::vector<std::string> columns;
   Query(db, path, "PRAGMA table_info(progress)",
         [&](sqlite3_stmt* s) { columns.push_back(ColumnText(s, 1)); });
   if (columns != std::vector<std::string>{"key", "kind", "value"}) {
-    throw BadFile{"no progress table of the expected shape"};
+    throw StoreError(refused + "it is marked as a store but has no progress table of the " +
+                     "expected shape; left as it is");
   }
   std::vector<std::string> problems;
   Query(db, path, "PRAGMA integrity_check",
@@ -148,22 +184,52 @@ void CreateSchema(sqlite3* db, const std::string& path) {
   }
 }
 
-bool Exists(const std::string& path) {
+enum class PathKind { kMissing, kFile };
+
+// What is at `path`, or StoreError naming the cause when it is nothing a store can be.
+PathKind Look(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  const std::string prefix = "cannot open store '" + path + "': ";
+  if (status.type() == fs::file_type::not_found) {
+    // A dangling link would have the store created wherever it points.
+    if (fs::is_symlink(fs::symlink_status(path, ec))) throw StoreError(prefix + "dangling link");
+    return PathKind::kMissing;
+  }
+  if (ec) throw StoreError(prefix + ec.message());
+  if (status.type() == fs::file_type::directory) throw StoreError(prefix + "it is a directory");
+  if (status.type() != fs::file_type::regular) throw StoreError(prefix + "not a regular file");
+  return PathKind::kFile;
+}
+
+// Whether `path` is free to be a move-aside target: false when taken, StoreError when the name
+// cannot exist at all (too long, say), which would otherwise keep the search going forever.
+bool Free(const std::string& path, const std::string& store) {
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(path, ec);
-  // An error other than "not there" (say, no permission) counts as present: never overwrite.
-  return status.type() != fs::file_type::not_found;
+  if (status.type() == fs::file_type::not_found) return true;
+  if (ec) {
+    throw StoreError("store '" + store + "' is unreadable and cannot be moved aside to '" + path +
+                     "': " + ec.message());
+  }
+  return false;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
 constexpr const char* kSiblings[] = {"-wal", "-shm", "-journal"};
+constexpr int kMaxMovedAside = 1000;
 
 // Renames `path` and its journal files to the first free `<path>.corrupt-<N>`.
 std::string MoveAside(const std::string& path, const std::string& reason) {
-  for (int n = 1;; ++n) {
+  for (int n = 1; n <= kMaxMovedAside; ++n) {
     const std::string target = path + ".corrupt-" + std::to_string(n);
-    bool taken = Exists(target);
-    for (const char* suffix : kSiblings) taken = taken || Exists(target + suffix);
-    if (taken) continue;
+    bool free = Free(target, path);
+    for (const char* suffix : kSiblings) free = Free(target + suffix, path) && free;
+    if (!free) continue;
 
     std::error_code ec;
     fs::rename(path, target, ec);
@@ -182,6 +248,9 @@ std::string MoveAside(const std::string& path, const std::string& reason) {
     }
     return target;
   }
+  throw StoreError("store '" + path + "' is unreadable (" + reason + ") and " +
+                   std::to_string(kMaxMovedAside) +
+                   " earlier copies are already beside it; clear them out");
 }
 
 // Resets a cached statement on every way out: a statement left mid-step keeps a read
@@ -196,28 +265,42 @@ struct ResetOnExit {
 
 }  // namespace
 
+std::unique_ptr<Store> Store::Finish(const std::string& path, sqlite3* raw, bool empty) {
+  DbPtr db(raw);
+  Configure(raw, path);
+  if (empty) CreateSchema(raw, path);
+  std::unique_ptr<Store> store(new Store(path, db.release()));
+  store->Prepare();
+  return store;
+}
+
 std::unique_ptr<Store> Store::Open(const std::string& path,
                                    std::function<void(const std::string&)> warn) {
   if (path.empty()) throw StoreError("store path is empty");
   if (!warn) warn = [](const std::string& message) { std::cerr << message << '\n'; };
 
-  const auto finish = [&path](DbPtr db, Contents contents) {
-    Configure(db.get(), path);
-    if (contents == Contents::kEmpty) CreateSchema(db.get(), path);
-    std::unique_ptr<Store> store(new Store(path, db.release()));
-    store->Prepare();
-    return store;
-  };
-
-  if (Exists(path)) {
+  if (Look(path) == PathKind::kFile) {
     std::string reason;
     try {
       DbPtr db = OpenDb(path, SQLITE_OPEN_READWRITE);
-      // Until the file is known to be ours, closing must not fold its WAL into it.
+      // SQLite falls back to reading when it may not write; progress could not be kept then.
+      if (sqlite3_db_readonly(db.get(), "main") == 1) {
+        throw StoreError("cannot open store '" + path +
+                         "': the file is read-only (progress could not be saved)");
+      }
+      // Until the file is known to be ours, closing must not fold its WAL into it; a WAL that
+      // only this opening made is empty and goes again on close.
+      const bool hadWal = Exists(path + "-wal");
       sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-      const Contents contents = Inspect(db.get(), path);
+      Contents contents;
+      try {
+        contents = Inspect(db.get(), path);
+      } catch (const StoreError&) {
+        if (!hadWal) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        throw;
+      }
       sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-      return finish(std::move(db), contents);
+      return Finish(path, db.release(), contents == Contents::kEmpty);
     } catch (const BadFile& bad) {
       reason = bad.reason;
     }
@@ -229,10 +312,38 @@ std::unique_ptr<Store> Store::Open(const std::string& path,
   try {
     DbPtr db = OpenDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     const Contents contents = Inspect(db.get(), path);
-    return finish(std::move(db), contents);
+    return Finish(path, db.release(), contents == Contents::kEmpty);
   } catch (const BadFile& bad) {
     throw StoreError("cannot create a store at '" + path + "': " + bad.reason);
   }
+}
+
+std::unique_ptr<Store> Store::OpenForReading(const std::string& path) {
+  if (path.empty()) throw StoreError("store path is empty");
+  DbPtr db;
+  Contents contents = Contents::kEmpty;
+  if (Look(path) == PathKind::kFile) {
+    try {
+      // Without a WAL the file alone is the whole store: read it as immutable, so that not even
+      // a WAL index is made beside it (the folder may be read-only). A WAL means a writer may be
+      // at work, and the file must be read through it.
+      db = Exists(path + "-wal")
+               ? OpenDb(path, SQLITE_OPEN_READONLY)
+               : OpenDb(UriOf(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, path);
+      contents = Inspect(db.get(), path);
+    } catch (const BadFile& bad) {
+      throw StoreError("store '" + path + "' is unreadable (" + bad.reason + ")");
+    }
+  }
+  if (contents == Contents::kEmpty) {
+    // Nothing to read: an empty store in memory answers every read with its default.
+    db = OpenDb(":memory:", SQLITE_OPEN_READWRITE);
+    CreateSchema(db.get(), path);
+  }
+  Exec(db.get(), path, "PRAGMA query_only = ON");
+  std::unique_ptr<Store> store(new Store(path, db.release()));
+  store->Prepare();
+  return store;
 }
 
 void Store::Prepare() {
@@ -330,8 +441,32 @@ void Store::Write(const std::string& key, const int* intValue, const std::string
                                         SQLITE_STATIC, SQLITE_UTF8);
   }
   if (rc != SQLITE_OK) Fail("cannot write '" + key + "'");
-  // In autocommit mode the step is the commit: DONE means the WAL was written and synced.
+  // Outside Atomically the step is the commit: DONE means the WAL was written and synced.
   if (sqlite3_step(upsert_) != SQLITE_DONE) Fail("cannot write '" + key + "'");
+}
+
+void Store::Atomically(const std::function<void()>& writes) {
+  if (depth_ > 0) {
+    writes();
+    return;
+  }
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    Fail("cannot start a write");
+  depth_ = 1;
+  try {
+    writes();
+  } catch (...) {
+    depth_ = 0;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  depth_ = 0;
+  // COMMIT is where the writes become durable, all of them at once.
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const std::string why = sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw StoreError("store '" + path_ + "': cannot commit the writes: " + why);
+  }
 }
 
 }  // namespace wob

@@ -31,11 +31,17 @@ struct StoreEntry {
 // A Store is used from one thread at a time; several processes may open the same file.
 class Store {
  public:
-  // Opens or creates the store at `path`. A file there that is not a readable store is moved
-  // aside to `<path>.corrupt-<N>` (never deleted), `warn` is told (default: stderr) and a fresh
-  // store is created. Throws StoreError if no usable store can be had at `path`.
+  // Opens or creates the store at `path`. A file there that SQLite finds corrupt or not a
+  // database at all is moved aside to `<path>.corrupt-<N>` (never deleted), `warn` is told
+  // (default: stderr) and a fresh store is created. Anything else that stops the store from
+  // opening (no permission, a read-only file, a directory, no file descriptors left, another
+  // application's database, a store of another shape) throws StoreError naming the path and
+  // the cause, and nothing on disk is changed.
   static std::unique_ptr<Store> Open(const std::string& path,
                                      std::function<void(const std::string&)> warn = nullptr);
+  // Opens the store for reading only: nothing on disk is created, moved or changed, so it works
+  // on a read-only file. A missing or empty file reads as an empty store; writes throw.
+  static std::unique_ptr<Store> OpenForReading(const std::string& path);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -52,8 +58,14 @@ class Store {
   void SetInt(const std::string& key, int value);
   void SetString(const std::string& key, const std::string& value);
 
+  // Runs `writes` as one commit: the keys it sets land together or not at all, whatever stops
+  // the process on the way. Reads inside see the writes made so far. Nested calls join the
+  // outermost one. If `writes` throws, nothing of it lands and the exception goes on.
+  void Atomically(const std::function<void()>& writes);
+
  private:
   Store(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+  static std::unique_ptr<Store> Finish(const std::string& path, sqlite3* db, bool empty);
   void Prepare();
   // Steps the lookup for `key`; true with the row ready to read, false when absent.
   bool Lookup(const std::string& key) const;
@@ -62,6 +74,7 @@ class Store {
 
   std::string path_;
   sqlite3* db_ = nullptr;
+  int depth_ = 0;  // Atomically calls under way; the outermost one commits
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* all_ = nullptr;

@@ -1,3 +1,4 @@
+#include "ReadOnly.h"
 #include "TempDir.h"
 #include "app/StoreCommand.h"
 
@@ -140,11 +141,39 @@ TEST(StoreCommandTest, StoreProblemsReachErr) {
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find(unopenable), std::string::npos) << r.err;
 
+  // Reading a broken store reports it and leaves it for whoever looks into it; a write moves
+  // it aside as the game would.
   const std::string junk = dir / "junk.db";
   std::ofstream(junk) << "not a store";
-  r = RunStore(junk, {"get", "level"});
-  EXPECT_EQ(r.status, 1);
+  for (const char* command : {"get", "dump"}) {
+    r = RunStore(junk, command == std::string("get") ? std::vector<std::string>{"get", "level"}
+                                                     : std::vector<std::string>{"dump"});
+    EXPECT_EQ(r.status, 3) << command;
+    EXPECT_NE(r.err.find(junk), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(junk + ".corrupt-1")) << command;
+  }
+  r = RunStore(junk, {"set", "level", "4"});
+  EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find(junk + ".corrupt-1"), std::string::npos) << r.err;
+  EXPECT_EQ(RunStore(junk, {"get", "level"}).out, "4\n");
+}
+
+// A store on read-only media, or kept read-only as evidence, can still be looked at.
+TEST(StoreCommandTest, ReadsAReadOnlyStore) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  Seed(path);
+  test::ReadOnly file(path), folder(dir.Path());
+  EXPECT_EQ(RunStore(path, {"dump"}).out, kDump);
+  const Result got = RunStore(path, {"get", "level"});
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out, "3\n");
+  if (file.Holds()) {
+    EXPECT_EQ(RunStore(path, {"set", "level", "4"}).status, 3);
+  }
+  const Result absent = RunStore(dir / "absent.db", {"get", "level"});
+  EXPECT_EQ(absent.status, 1);
+  EXPECT_FALSE(fs::exists(dir / "absent.db"));
 }
 
 }  // namespace

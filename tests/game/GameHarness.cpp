@@ -10,17 +10,19 @@ namespace wob::test {
 
 namespace fs = std::filesystem;
 
-GameHarness::GameHarness() {
-  std::string pattern = (fs::temp_directory_path() / "wob-game-XXXXXX").string();
-  dir_ = mkdtemp(pattern.data());
-  store_ = Store::Open((dir_ / "progress.db").string());
+GameHarness::GameHarness(const std::string& storePath) {
+  if (storePath.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "wob-game-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+  }
+  store_ = Store::Open(storePath.empty() ? (dir_ / "progress.db").string() : storePath);
   Build();
 }
 
 GameHarness::~GameHarness() {
   engine_.reset();
   store_.reset();
-  fs::remove_all(dir_);
+  if (!dir_.empty()) fs::remove_all(dir_);
 }
 
 void GameHarness::Build() {

@@ -15,7 +15,8 @@ namespace wob::test {
 // optional input script, over the scenes in tests/fixtures/game.
 class GameHarness {
  public:
-  GameHarness();
+  // The store lives in a fresh temp dir, or at `storePath` (kept afterwards) when given.
+  explicit GameHarness(const std::string& storePath = "");
   ~GameHarness();
 
   Engine& engine() { return *engine_; }

@@ -1,3 +1,4 @@
+#include "ReadOnly.h"
 #include "TempDir.h"
 #include "platform/Store.h"
 
@@ -5,6 +6,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 
 namespace wob {
@@ -352,21 +355,6 @@ TEST(StoreTest, UnreadableFileIsMovedAsideAndReplaced) {
          MakeStore(scratch, 3, 10);
          WriteBytes(path, ReadBytes(scratch).substr(0, 40));
        }},
-      {"SQLite database of another program",
-       [](const std::string& path, const std::string&) {
-         RawExec(path,
-                 "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores "
-                 "VALUES('ada', 10)");
-       }},
-      {"foreign table named progress",
-       [](const std::string& path, const std::string&) {
-         RawExec(path, "CREATE TABLE progress(name TEXT, points INT)");
-       }},
-      {"store from a newer schema",
-       [](const std::string& path, const std::string&) {
-         MakeStore(path, 2, 10);
-         RawExec(path, "PRAGMA user_version = 2");
-       }},
       {"store with a damaged page",
        [](const std::string& path, const std::string&) {
          MakeStore(path, 300, 200);
@@ -382,11 +370,6 @@ TEST(StoreTest, UnreadableFileIsMovedAsideAndReplaced) {
          RawExec(path,
                  "PRAGMA ignore_check_constraints = ON; "
                  "INSERT INTO progress VALUES('bad', 'int', 'abc')");
-       }},
-      {"directory",
-       [](const std::string& path, const std::string&) {
-         fs::create_directory(path);
-         WriteBytes(path + "/inside.txt", "keep me");
        }},
       {"garbage with journal files",
        [](const std::string& path, const std::string&) {
@@ -407,8 +390,7 @@ TEST(StoreTest, UnreadableFileIsMovedAsideAndReplaced) {
     const std::string path = dir / "progress.db";
     c.make(path, dir / "scratch.db");
     if (HasFatalFailure()) return;
-    const bool isDirectory = fs::is_directory(path);
-    const std::string original = isDirectory ? "" : ReadBytes(path);
+    const std::string original = ReadBytes(path);
     const bool hasShm = fs::exists(path + "-shm");
     const std::optional<std::string> wal =
         fs::exists(path + "-wal") ? std::optional(ReadBytes(path + "-wal")) : std::nullopt;
@@ -425,11 +407,7 @@ TEST(StoreTest, UnreadableFileIsMovedAsideAndReplaced) {
     EXPECT_NE(warnings.messages[0].find("'" + moved + "'"), std::string::npos)
         << warnings.messages[0];
     // Compared without printing: the bytes are binary and long.
-    if (isDirectory) {
-      EXPECT_EQ(ReadBytes(moved + "/inside.txt"), "keep me");
-    } else {
-      EXPECT_TRUE(ReadBytes(moved) == original) << "moved file differs from the original";
-    }
+    EXPECT_TRUE(ReadBytes(moved) == original) << "moved file differs from the original";
     if (wal) {
       EXPECT_TRUE(ReadBytes(moved + "-wal") == *wal) << "moved WAL differs";
     }
@@ -507,6 +485,295 @@ TEST(StoreTest, NoUsableStoreThrowsNamingThePath) {
       EXPECT_NE(std::string(e.what()).find(path.empty() ? "empty" : path), std::string::npos)
           << e.what();
     }
+  }
+}
+
+// What is in a folder, file by file, so a test can tell that nothing was renamed or created.
+std::map<std::string, std::string> Listing(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    const std::string name = e.path().string();
+    // A reader may rebuild the WAL index; it holds nothing that is not in the WAL.
+    files[name] = !e.is_regular_file()     ? "<dir>"
+                  : name.ends_with("-shm") ? "<index>"
+                                           : ReadBytes(name);
+  }
+  return files;
+}
+
+// Sound files that are not a store of ours, and paths that cannot be opened: an error that
+// names the path and the cause, and nothing on disk renamed, changed or created.
+TEST(StoreTest, UnopenableOrForeignFileIsRefusedAndLeftAlone) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string& dir)> make;  // gives the path to open
+    std::string cause;
+  };
+  const std::string longName(300, 'n');
+  const std::vector<Case> cases = {
+      {"SQLite database of another program",
+       [](const std::string& dir) {
+         RawExec(dir + "/p.db",
+                 "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores "
+                 "VALUES('ada', 10)");
+         return dir + "/p.db";
+       },
+       "another application"},
+      {"foreign table named progress",
+       [](const std::string& dir) {
+         RawExec(dir + "/p.db", "CREATE TABLE progress(name TEXT, points INT)");
+         return dir + "/p.db";
+       },
+       "another application"},
+      {"our application id, newer schema",
+       [](const std::string& dir) {
+         MakeStore(dir + "/p.db", 2, 10);
+         RawExec(dir + "/p.db", "PRAGMA user_version = 2");
+         return dir + "/p.db";
+       },
+       "schema version 2"},
+      {"our application id, another table shape",
+       [](const std::string& dir) {
+         RawExec(dir + "/p.db",
+                 "PRAGMA application_id = 1466917425; PRAGMA user_version = 1; "
+                 "CREATE TABLE progress(key TEXT, value INT)");
+         return dir + "/p.db";
+       },
+       "expected shape"},
+      {"directory",
+       [](const std::string& dir) {
+         fs::create_directory(dir + "/p.db");
+         WriteBytes(dir + "/p.db/inside.txt", "keep me");
+         return dir + "/p.db";
+       },
+       "directory"},
+      {"named pipe",
+       [](const std::string& dir) {
+         mkfifo((dir + "/p.db").c_str(), 0600);
+         return dir + "/p.db";
+       },
+       "not a regular file"},
+      {"missing folder", [](const std::string& dir) { return dir + "/missing/p.db"; },
+       "No such file or directory"},
+      {"a file where a folder should be",
+       [](const std::string& dir) {
+         WriteBytes(dir + "/file", "x");
+         return dir + "/file/p.db";
+       },
+       "Not a directory"},
+      {"file name too long", [=](const std::string& dir) { return dir + "/" + longName; },
+       "too long"},
+      {"dangling link",
+       [](const std::string& dir) {
+         fs::create_symlink(dir + "/nowhere/p.db", dir + "/p.db");
+         return dir + "/p.db";
+       },
+       "dangling"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = c.make(dir.Path());
+    const auto before = Listing(dir.Path());
+    Warnings warnings;
+    try {
+      Store::Open(path, warnings.Sink());
+      ADD_FAILURE() << "opened";
+    } catch (const StoreError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("'" + path + "'"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+    }
+    EXPECT_TRUE(warnings.messages.empty());
+    EXPECT_TRUE(Listing(dir.Path()) == before) << "files changed on disk";
+  }
+}
+
+// A file the game may not write would lose every clear: refused, and left as it is.
+TEST(StoreTest, ReadOnlyFileIsRefusedButReadable) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  MakeStore(path, 3, 4);
+  const auto before = Listing(dir.Path());
+  test::ReadOnly guard(path);
+  if (!guard.Holds()) GTEST_SKIP() << "this process can write to any file";
+  try {
+    Store::Open(path);
+    ADD_FAILURE() << "opened for writing";
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Store::OpenForReading(path)->GetString("key1"), "vvvv");
+  EXPECT_TRUE(Listing(dir.Path()) == before) << "files changed on disk";
+}
+
+// Reading changes nothing: no file made for a missing store, nothing moved for a broken one,
+// no WAL index in a folder that may not be written, and writes refused.
+TEST(StoreTest, OpenForReadingLeavesTheDiskAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    size_t entries;      // what reads find
+    std::string refuse;  // or the error expected
+  };
+  const std::vector<Case> cases = {
+      {"missing", [](const std::string&) {}, 0, ""},
+      {"empty file", [](const std::string& path) { WriteBytes(path, ""); }, 0, ""},
+      {"store", [](const std::string& path) { MakeStore(path, 4, 2); }, 4, ""},
+      {"store with a WAL left by a killed writer",
+       [](const std::string& path) {
+         MakeStore(path, 2, 2);
+         sqlite3* db = nullptr;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_exec(db, "INSERT INTO progress VALUES('late', 'int', 5)", nullptr, nullptr,
+                      nullptr);
+         // Copies the file with its WAL and index, as a kill before the checkpoint leaves them.
+         for (const char* suffix : {"", "-wal", "-shm"})
+           fs::copy_file(path + suffix, path + ".copy" + suffix);
+         sqlite3_close(db);
+         for (const char* suffix : {"", "-wal", "-shm"}) {
+           fs::remove(path + suffix);
+           fs::rename(path + ".copy" + suffix, path + suffix);
+         }
+       },
+       3, ""},
+      {"garbage", [](const std::string& path) { WriteBytes(path, std::string(3000, 'g')); }, 0,
+       "unreadable"},
+      {"another program's database",
+       [](const std::string& path) { RawExec(path, "CREATE TABLE t(x)"); }, 0,
+       "another application"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "progress.db";
+    c.make(path);
+    const auto before = Listing(dir.Path());
+    {
+      test::ReadOnly folder(dir.Path());
+      try {
+        auto store = Store::OpenForReading(path);
+        EXPECT_EQ(c.refuse, "") << "opened";
+        EXPECT_EQ(store->All().size(), c.entries);
+        EXPECT_THROW(store->SetInt("x", 1), StoreError);
+      } catch (const StoreError& e) {
+        EXPECT_NE(c.refuse, "") << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.refuse), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+      }
+    }
+    EXPECT_TRUE(Listing(dir.Path()) == before) << "files changed on disk";
+  }
+}
+
+// With no descriptor left the store cannot open: that is the process's state, not the file's.
+TEST(StoreTest, OutOfFileDescriptorsIsAnErrorAndNothingMoves) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  MakeStore(path, 2, 4);
+  const auto before = Listing(dir.Path());
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const rlimit tight{64, limit.rlim_max};
+    setrlimit(RLIMIT_NOFILE, &tight);
+    while (dup(0) >= 0) {
+    }
+    int result = 1;
+    try {
+      Store::Open(path, [](const std::string&) { _exit(2); });
+    } catch (const StoreError& e) {
+      result = std::string(e.what()).find(path) != std::string::npos ? 0 : 3;
+    }
+    _exit(result);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 opened, 2 moved aside, 3 message without the path";
+  EXPECT_TRUE(Listing(dir.Path()) == before) << "files changed on disk";
+  EXPECT_EQ(Store::Open(path)->GetString("key1"), "vvvv");
+}
+
+// A broken store whose moved-aside name cannot exist must not send the search on for ever.
+TEST(StoreTest, MovingAsideEndsWhenTheNewNameIsTooLong) {
+  TempDir dir;
+  const std::string path = dir / (std::string(250, 'p') + ".db");
+  WriteBytes(path, std::string(3000, 'g'));
+  try {
+    Store::Open(path, [](const std::string& m) { ADD_FAILURE() << m; });
+    ADD_FAILURE() << "opened";
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot be moved aside"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadBytes(path), std::string(3000, 'g'));
+}
+
+TEST(StoreTest, AtomicallyLandsAllOrNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(Store&)> run;
+    std::string state;  // every entry afterwards, key=value;
+  };
+  const auto state = [](const Store& store) {
+    std::string out;
+    for (const StoreEntry& e : store.All())
+      out += e.key + "=" + (e.isString ? e.stringValue : std::to_string(e.intValue)) + ";";
+    return out;
+  };
+  const std::vector<Case> cases = {
+      {"commits every write",
+       [](Store& s) {
+         s.Atomically([&] {
+           s.SetInt("a", s.GetInt("a") + 1);
+           s.SetString("b", "two");
+         });
+       },
+       "a=2;b=two;"},
+      {"reads inside see the writes so far",
+       [](Store& s) {
+         s.Atomically([&] {
+           s.SetInt("a", 5);
+           s.SetInt("c", s.GetInt("a") * 2);
+         });
+       },
+       "a=5;c=10;"},
+      {"a throw lands nothing and goes on",
+       [](Store& s) {
+         EXPECT_THROW(s.Atomically([&] {
+           s.SetInt("a", 9);
+           throw std::runtime_error("stop");
+         }),
+                      std::runtime_error);
+       },
+       "a=1;"},
+      {"nested calls join the outer one",
+       [](Store& s) {
+         EXPECT_THROW(s.Atomically([&] {
+           s.Atomically([&] { s.SetInt("inner", 1); });
+           s.SetInt("a", 3);
+           throw std::runtime_error("stop");
+         }),
+                      std::runtime_error);
+         s.Atomically([&] { s.Atomically([&] { s.SetInt("inner", 2); }); });
+       },
+       "a=1;inner=2;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "progress.db";
+    {
+      auto store = Store::Open(path);
+      store->SetInt("a", 1);
+      c.run(*store);
+      EXPECT_EQ(state(*store), c.state);
+      store->SetInt("z", 0);  // the store is back to one commit a write
+    }
+    // What another connection sees is what was committed.
+    EXPECT_EQ(state(*Store::Open(path)), c.state + "z=0;");
   }
 }
 

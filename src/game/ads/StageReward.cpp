@@ -88,15 +88,18 @@ void StageReward::Grant() {
   int n = num;
   Store& store = engine().GetStore();
   if (AnalyticsManager* fm = AnalyticsManager::Find(engine())) fm->GetReward(n);
-  engine().Log("V1");
-  store.SetInt("GetSkin" + std::to_string(n), 1);
-  engine().Log("V2");
-  if (auto* skins = Named<SkinManager>(engine(), "SkinManager")) skins->ChangeSkin(n, 1);
-  engine().Log("V3");
-  if (auto* screens = Named<SkinCanvasController>(engine(), "SkinCanvasController"))
-    screens->CloseGetSkin();
-  engine().Log("V4");
-  store.SetInt("isSkin", 1);
+  // The granted skin, the choice of it and the flag land as one commit.
+  store.Atomically([&] {
+    engine().Log("V1");
+    store.SetInt("GetSkin" + std::to_string(n), 1);
+    engine().Log("V2");
+    if (auto* skins = Named<SkinManager>(engine(), "SkinManager")) skins->ChangeSkin(n, 1);
+    engine().Log("V3");
+    if (auto* screens = Named<SkinCanvasController>(engine(), "SkinCanvasController"))
+      screens->CloseGetSkin();
+    engine().Log("V4");
+    store.SetInt("isSkin", 1);
+  });
   LoadRewardedAd();
 }
 

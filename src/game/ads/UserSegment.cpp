@@ -11,10 +11,12 @@ void UserSegment::OnCreate() {
   Store& store = engine().GetStore();
   if (store.GetInt("isSegmented", 0) == 0) {
     Segment = engine().GetRandom().Range(0, 2) == 0 ? "A" : "B";
-    // The segment lands before the flag, so a reader that sees the flag sees the segment.
-    store.SetString("UserSegment", Segment);
-    engine().Log("SEGMENT:" + Segment);
-    store.SetInt("isSegmented", 1);
+    // The segment and its flag land together, so a reader that sees the flag sees the segment.
+    store.Atomically([&] {
+      store.SetString("UserSegment", Segment);
+      engine().Log("SEGMENT:" + Segment);
+      store.SetInt("isSegmented", 1);
+    });
   }
   if (AnalyticsManager* am = AnalyticsManager::Find(engine())) am->AddOpen();
   Segment = store.GetString("UserSegment");

@@ -285,23 +285,26 @@ void PlayerController::RouteByLimb() {
 void PlayerController::OnComp() {
   if (isPause != 0 || isComp != 0) return;
   Store& s = engine().GetStore();
-  s.SetInt("DLevel", s.GetInt("DLevel", 1) + 1);
-  s.SetInt("SLevel", s.GetInt("SLevel", 1) + 1);
-  s.SetInt("TextLevel", s.GetInt("TextLevel", 1) + 1);
-  // Entries 7 to 9 of the stage list are never reached by advancing.
-  if (s.GetInt("DLevel", 1) == 7) {
-    s.SetInt("DLevel", s.GetInt("DLevel", 1) + 3);
-    s.SetInt("SLevel", s.GetInt("SLevel", 1) + 3);
-  }
-  // "DLevel" itself wraps at the next start of the play scene.
-  if (sc && s.GetInt("DLevel", 1) > static_cast<int>(sc->StagesX.size())) {
-    s.SetInt("isNewMat", s.GetInt("isNewMat") + 1);
-    if (s.GetInt("isNewMat") == 3) s.SetInt("isNewMat", 0);
-  }
-  // The event reports the cleared attempt's counts, so they reset after it.
-  if (AnalyticsManager* fm = Analytics(engine())) fm->StageClear();
-  s.SetInt("FailCount", 0);
-  s.SetInt("RCount", 0);
+  // One commit: a kill part-way must not leave some level keys advanced and others not.
+  s.Atomically([&] {
+    s.SetInt("DLevel", s.GetInt("DLevel", 1) + 1);
+    s.SetInt("SLevel", s.GetInt("SLevel", 1) + 1);
+    s.SetInt("TextLevel", s.GetInt("TextLevel", 1) + 1);
+    // Entries 7 to 9 of the stage list are never reached by advancing.
+    if (s.GetInt("DLevel", 1) == 7) {
+      s.SetInt("DLevel", s.GetInt("DLevel", 1) + 3);
+      s.SetInt("SLevel", s.GetInt("SLevel", 1) + 3);
+    }
+    // "DLevel" itself wraps at the next start of the play scene.
+    if (sc && s.GetInt("DLevel", 1) > static_cast<int>(sc->StagesX.size())) {
+      s.SetInt("isNewMat", s.GetInt("isNewMat") + 1);
+      if (s.GetInt("isNewMat") == 3) s.SetInt("isNewMat", 0);
+    }
+    // The event reports the cleared attempt's counts, so they reset after it.
+    if (AnalyticsManager* fm = Analytics(engine())) fm->StageClear();
+    s.SetInt("FailCount", 0);
+    s.SetInt("RCount", 0);
+  });
 
   isComp = 1;
   if (bc) bc->isGoal = 1;
@@ -326,15 +329,17 @@ void PlayerController::Fail() {
 
 void PlayerController::Restart() {
   Store& s = engine().GetStore();
-  s.SetInt("RetryCount", s.GetInt("RetryCount") + 1);
-  // Every second restart offers an interstitial.
-  if (s.GetInt("RetryCount") == 2) {
-    if (GameObject* ads = engine().Find("AdsManager")) {
-      si = ads->GetComponent<StageInste>();
-      if (si) si->ShowAdRestart();
+  s.Atomically([&] {
+    s.SetInt("RetryCount", s.GetInt("RetryCount") + 1);
+    // Every second restart offers an interstitial.
+    if (s.GetInt("RetryCount") == 2) {
+      if (GameObject* ads = engine().Find("AdsManager")) {
+        si = ads->GetComponent<StageInste>();
+        if (si) si->ShowAdRestart();
+      }
+      s.SetInt("RetryCount", 0);
     }
-    s.SetInt("RetryCount", 0);
-  }
+  });
   if (AnalyticsManager* fm = Analytics(engine())) fm->StageRestart();
   engine().LoadScene(engine().ActiveSceneName());
 }
