@@ -25,12 +25,6 @@ namespace wob {
 namespace {
 
 constexpr const char* kBattleScene = "WobbalonPlaBattle";
-constexpr float kFadeInterval = 0.5f;
-constexpr float kPush = 20;
-
-void Show(const Ref<GameObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
 
 // Yaw of the camera the picture comes from; the object tagged "MainCamera" when no camera
 // component is enabled.
@@ -40,10 +34,6 @@ float MainCameraYaw(Engine& engine) {
     return tagged->transform().EulerAngles().y;
   }
   return 0;
-}
-
-AnalyticsManager* Analytics(Engine& engine) {
-  return AnalyticsManager::Find(engine);
 }
 
 // The milestone skins, offered once the clear reaches the level.
@@ -58,23 +48,7 @@ constexpr Milestone kMilestones[] = {{6, 3},  {11, 1}, {16, 2}, {21, 4}, {26, 5}
 
 void PlayerController::OnStart() {
   if (GameObject* o = engine().Find("StageController")) sc = o->GetComponent<StageController>();
-  if (face2) faceIniPos = face2->transform().LocalPosition();
-  Show(Comp, false);
-  if (bod) iniScaBod = bod->transform().LocalScale();
-  if (Bound) {
-    iniScaBound = Bound->transform().LocalScale();
-    iniy = Bound->transform().LocalPosition().y;
-  }
-  targety = -0.01f;
-  iniSca = transform().LocalScale();
-  Show(face2, false);
-  Show(face3, false);
-  if (GameObject* o = engine().Find("FJ")) fj = o->GetComponent<FloatingJoystick>();
-  rc = GetComponent<Ragcontroller>();
-  if (Bound) Bound->transform().SetLocalScale(Vec3::One() * kStartScale);
-  // Posed by the animator until the run starts.
-  if (isStart == 0 && rc) rc->SetRagdoll(false);
-  Show(cam3, false);
+  RunController::OnStart();
 }
 
 void PlayerController::StartGame() {
@@ -83,60 +57,12 @@ void PlayerController::StartGame() {
   isStart = 1;
 }
 
-void PlayerController::OnFrame() {
-  if (isPause != 0 || isFail != 0 || isComp != 0) return;
-  Input& input = engine().GetInput();
-  Store& store = engine().GetStore();
-  if (input.Pressed()) store.SetInt("RCount", store.GetInt("RCount") + 1);
-  if (input.Held()) {
-    isCheck = 1;
-    float h = fj ? fj->Horizontal() : 0;
-    float v = fj ? fj->Vertical() : 0;
-    movementInput = {h, 0, v};
-    // Pulling the stick towards the player pushes downwards, not backwards.
-    if (v < 0) movementInput = {h, v, 0};
-    if (movementInput != Vec3::Zero()) {
-      movementInput = Quat::Euler(0, MainCameraYaw(engine()), 0) * movementInput;
-    }
-    if (isStart == 0) {
-      if (ps) ps->Play();
-      isStart = 1;
-    }
-  }
-  if (input.Released()) isCheck = 0;
-}
-
-void PlayerController::OnStep() {
-  Store& store = engine().GetStore();
-  if (isSeg == 0 && store.GetInt("isSegmented") == 1) {
-    Segment = store.GetString("UserSegment");
-    isSeg = 1;
-  }
-
-  // The run clock keeps going while a skin screen pauses the rest.
-  if (isStart == 1) {
-    if (rc) {
-      rc->SetRagdoll(true);
-      if (startbuffer == 0) rc->PushRug(Vec3::Forward() * kPush);
-    }
-    startbuffer += 1;
-    if (startbuffer == 60) {
-      Show(face1, true);
-      Show(face2, false);
-      Show(cam2, false);
-    }
-  }
-
-  if (isPause != 0 || isFail != 0) return;
-  if (isComp != 0) {
-    CountCompletion();
-    return;
-  }
-  if (isCheck == 0) {
-    FingerUp();
-  } else {
-    FingerDown();
-  }
+Vec3 PlayerController::Steer(float h, float v) {
+  Vec3 m{h, 0, v};
+  // Pulling the stick towards the player pushes downwards, not backwards.
+  if (v < 0) m = {h, v, 0};
+  if (m != Vec3::Zero()) m = Quat::Euler(0, MainCameraYaw(engine()), 0) * m;
+  return m;
 }
 
 // isComp is 1 at the clear, so 50, 60 and 100 fall 49, 59 and 99 steps after it.
@@ -176,35 +102,7 @@ void PlayerController::OfferInterstitial() {
   if (si) si->ShowAd();
 }
 
-void PlayerController::FingerUp() {
-  Show(face1, true);
-  Show(face2, false);
-  if (!Bound) return;
-  Transform& t = Bound->transform();
-  Vec3 s = t.LocalScale();
-  if (s.x > kStartScale) {
-    s -= Vec3::One() * 0.02f;
-    t.SetLocalScale(s);
-  }
-  if (t.LocalScale().x < 0) t.SetLocalScale(Vec3::Zero());
-}
-
-void PlayerController::FingerDown() {
-  if (startbuffer <= kWarmUpSteps) return;
-  Show(face1, false);
-  Show(face2, true);
-  if (Bound) {
-    Transform& t = Bound->transform();
-    if (t.LocalScale().x < kFullScale) t.SetLocalScale(t.LocalScale() + Vec3::One() * 0.002f);
-  }
-  // Speed caps: no more push along an axis the torso already moves fast along; y is free.
-  if (rc && rc->bod) {
-    Vec3 v = rc->bod->Velocity();
-    if (v.x > 15 && movementInput.x > 0) movementInput.x = 0;
-    if (v.x < -15 && movementInput.x < 0) movementInput.x = 0;
-    if (v.z > 15 && movementInput.z > 0) movementInput.z = 0;
-    if (v.z < -15 && movementInput.z < 0) movementInput.z = 0;
-  }
+void PlayerController::Push() {
   if (isBod != 0) {
     RouteByLimb();
     return;
@@ -282,144 +180,11 @@ void PlayerController::RouteByLimb() {
   }
 }
 
-void PlayerController::OnComp() {
-  if (isPause != 0 || isComp != 0) return;
-  Store& s = engine().GetStore();
-  // One commit: a kill part-way must not leave some level keys advanced and others not.
-  s.Atomically([&] {
-    s.SetInt("DLevel", s.GetInt("DLevel", 1) + 1);
-    s.SetInt("SLevel", s.GetInt("SLevel", 1) + 1);
-    s.SetInt("TextLevel", s.GetInt("TextLevel", 1) + 1);
-    // Entries 7 to 9 of the stage list are never reached by advancing.
-    if (s.GetInt("DLevel", 1) == 7) {
-      s.SetInt("DLevel", s.GetInt("DLevel", 1) + 3);
-      s.SetInt("SLevel", s.GetInt("SLevel", 1) + 3);
-    }
-    // "DLevel" itself wraps at the next start of the play scene.
-    if (sc && s.GetInt("DLevel", 1) > static_cast<int>(sc->StagesX.size())) {
-      s.SetInt("isNewMat", s.GetInt("isNewMat") + 1);
-      if (s.GetInt("isNewMat") == 3) s.SetInt("isNewMat", 0);
-    }
-    // The event reports the cleared attempt's counts, so they reset after it.
-    if (AnalyticsManager* fm = Analytics(engine())) fm->StageClear();
-    s.SetInt("FailCount", 0);
-    s.SetInt("RCount", 0);
-  });
-
-  isComp = 1;
-  if (bc) bc->isGoal = 1;
-  Show(Comp, true);
-  Show(face1, false);
-  Show(face2, false);
-  Show(face3, true);
-  Show(cam1, false);
-  Show(cam3, true);
-  Show(rt, false);
-  Show(tos, false);
-}
-
-void PlayerController::Fail() {
-  if (isPause != 0 || isFail != 0) return;
-  Store& s = engine().GetStore();
-  s.SetInt("FailCount", s.GetInt("FailCount") + 1);
-  if (AnalyticsManager* fm = Analytics(engine())) fm->StageFail();
-  isFail = 1;
-  engine().Fader().FadeTo(engine().ActiveSceneName(), kFadeInterval);
-}
-
-void PlayerController::Restart() {
-  Store& s = engine().GetStore();
-  s.Atomically([&] {
-    s.SetInt("RetryCount", s.GetInt("RetryCount") + 1);
-    // Every second restart offers an interstitial.
-    if (s.GetInt("RetryCount") == 2) {
-      if (GameObject* ads = engine().Find("AdsManager")) {
-        si = ads->GetComponent<StageInste>();
-        if (si) si->ShowAdRestart();
-      }
-      s.SetInt("RetryCount", 0);
-    }
-  });
-  if (AnalyticsManager* fm = Analytics(engine())) fm->StageRestart();
-  engine().LoadScene(engine().ActiveSceneName());
-}
-
-void PlayerController::Acce() {
-  if (isPause != 0 || !rc) return;
-  rc->PushRug(movementInput * kPush);
-}
-
-void PlayerController::Rot() {
-  if (isPause != 0 || !rc) return;
-  rc->PushRotX(transform().Forward() * 700);
-}
-
 WOB_REGISTER(PlayerController, t) {
-  t.Field("Bound", &PlayerController::Bound)
-      .Field("isCheck", &PlayerController::isCheck)
-      .Field("bod", &PlayerController::bod)
-      .Field("iniScaBod", &PlayerController::iniScaBod)
-      .Field("iniScaBound", &PlayerController::iniScaBound)
-      .Field("targetBod", &PlayerController::targetBod)
-      .Field("targetBound", &PlayerController::targetBound)
-      .Field("targety", &PlayerController::targety)
-      .Field("iniy", &PlayerController::iniy)
-      .Field("sp1", &PlayerController::sp1)
-      .Field("iniSPSca", &PlayerController::iniSPSca)
-      .Field("iniSPScaPercent", &PlayerController::iniSPScaPercent)
-      .Field("iniSca", &PlayerController::iniSca)
-      .Field("face1", &PlayerController::face1)
-      .Field("face2", &PlayerController::face2)
-      .Field("face3", &PlayerController::face3)
-      .Field("fj", &PlayerController::fj)
-      .Field("movementInput", &PlayerController::movementInput)
-      .Field("rc", &PlayerController::rc)
-      .Field("isStart", &PlayerController::isStart)
-      .Field("startbuffer", &PlayerController::startbuffer)
-      .Field("cam1", &PlayerController::cam1)
-      .Field("cam2", &PlayerController::cam2)
-      .Field("pp", &PlayerController::pp)
-      .Field("sbuffer", &PlayerController::sbuffer)
-      .Field("ps", &PlayerController::ps)
-      .Field("Comp", &PlayerController::Comp)
-      .Field("isComp", &PlayerController::isComp)
-      .Field("isFail", &PlayerController::isFail)
-      .Field("Carby", &PlayerController::Carby)
-      .Field("isBod", &PlayerController::isBod)
-      .Field("faceIniPos", &PlayerController::faceIniPos)
-      .Field("bc", &PlayerController::bc)
-      .Field("lhc", &PlayerController::lhc)
-      .Field("rhc", &PlayerController::rhc)
-      .Field("lfc", &PlayerController::lfc)
-      .Field("rfc", &PlayerController::rfc)
-      .Field("lac", &PlayerController::lac)
-      .Field("rac", &PlayerController::rac)
-      .Field("lufc", &PlayerController::lufc)
-      .Field("rufc", &PlayerController::rufc)
-      .Field("la", &PlayerController::la)
-      .Field("ra", &PlayerController::ra)
-      .Field("lu", &PlayerController::lu)
-      .Field("ru", &PlayerController::ru)
-      .Field("cam3", &PlayerController::cam3)
-      .Field("am", &PlayerController::am)
-      .Field("si", &PlayerController::si)
-      .Field("down", &PlayerController::down)
-      .Field("isSkin", &PlayerController::isSkin)
-      .Field("isPause", &PlayerController::isPause)
-      .Field("rt", &PlayerController::rt)
-      .Field("tos", &PlayerController::tos)
-      .Field("sc", &PlayerController::sc)
-      .Field("Segment", &PlayerController::Segment)
-      .Field("isSeg", &PlayerController::isSeg)
-      .Field("skinNum", &PlayerController::skinNum)
-      .Field("toBattle", &PlayerController::toBattle)
-      .Op("StartGame", &PlayerController::StartGame)
-      .Op("OnComp", &PlayerController::OnComp)
-      .Op("Fail", &PlayerController::Fail)
-      .Op("Restart", &PlayerController::Restart)
-      .Op("Acce", &PlayerController::Acce)
-      .Op("Rot", &PlayerController::Rot)
-      .RequiresObject("StageController");
+  DescribeRunFields(t);
+  t.Field("toBattle", &PlayerController::toBattle).Op("StartGame", &PlayerController::StartGame);
+  DescribeRunOperations(t);
+  t.RequiresObject("StageController");
 }
 
 }  // namespace wob

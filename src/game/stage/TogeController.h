@@ -1,30 +1,18 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "game/stage/SpikeShell.h"
 
 namespace wob {
 
 class PlayerController;
 
-// A figure's spike shell: the spikes grow by half each physics step while the finger is down,
-// up to their laid-out size, and shrink by 15% each step when it is up. Once the stage is
-// cleared they are held drawn in. The pause is not consulted.
-class TogeController : public Component {
+// The spike shell of the play scene's figure.
+class TogeController : public SpikeShell {
  public:
-  int isTouch = 0;           // 1 while the finger is held, written each frame
-  Ref<GameObject> toge;      // the spike object, driven to uniform scales
-  float iniSca = 0;          // full-out size: the x scale of `toge` as laid out
   Ref<PlayerController> pc;  // only its isComp is read
-  int isBattle = 0;
 
-  static constexpr float kDrawnIn = 0.1f;
-  static constexpr float kGrow = 1.5f;
-  static constexpr float kShrink = 0.85f;
-
-  void OnStart() override;
-  void OnFrame() override;
-  void OnStep() override;
+ protected:
+  bool WearerCleared() const override;
 };
 
 }  // namespace wob
