@@ -192,9 +192,11 @@ def figure_prefab(spiky=False):
                 children=[look("cube", (0.12, 0.08, 0.22), SHOE)]),
         ]))
 
-    # The idle close-up; the run switches it off after 60 steps and the rig's camera shows.
-    children.append(obj("IntroCam", position=(1.4, 1.6, 3.4), rotation=(8, 200, 0),
-                        components=[comp("Camera", depth=2, fieldOfView=50)]))
+    # The idle view, from ahead and to the left; the run switches it off after 60 steps and
+    # the rig's camera shows. It stands well beyond where the start kick lays the figure down
+    # (about 2.5 m on) and aims between there and the start, so the figure stays in frame.
+    children.append(obj("IntroCam", position=(-2.0, 2.2, 7.0), rotation=(16.5, 158.5, 0),
+                        components=[comp("Camera", depth=2, fieldOfView=40)]))
     # Confetti shown on clear.
     children.append(obj("Comp", position=(0, 2.5, 0), components=[comp(
         "ParticleSystem", playOnAwake=True, burst=60, rate=20, duration=1.5, lifetime=1.6,

@@ -327,6 +327,8 @@ TEST_P(StageClear, AdvancesTheKeysAndReportsTheAttempt) {
   h.Load("Flow");
   h.Frames(1);
   auto& pc = h.Get<PlayerController>("Figure");
+  // The bodies roll on to the goal while the figure's root stays at the start line.
+  h.Object("Figure/Body").transform().SetPosition({3, 0.5f, 40});
   pc.OnComp();
   pc.OnComp();  // a second clear of the same run changes nothing
 
@@ -347,6 +349,9 @@ TEST_P(StageClear, AdvancesTheKeysAndReportsTheAttempt) {
   EXPECT_EQ(pc.isComp, 1);
   EXPECT_EQ(h.Get<BoundController>("Figure/Bubble").isGoal, 1);
   EXPECT_TRUE(h.Object("Figure/Confetti").ActiveSelf());
+  Vec3 confetti = h.Object("Figure/Confetti").transform().Position();
+  EXPECT_LT((confetti - Vec3{3, 2.0f, 40}).Magnitude(), 0.01f)
+      << "the confetti bursts over the body";
   EXPECT_TRUE(h.Object("Figure/Face3").ActiveSelf());
   EXPECT_TRUE(h.Object("Figure/Cam3").ActiveSelf());
   EXPECT_FALSE(h.Object("Figure/Cam1").ActiveSelf());

@@ -205,26 +205,32 @@ INSTANTIATE_TEST_SUITE_P(EachKeeper, KeeperPerFile,
 
 // ---------------------------------------------------------------- the start control
 
-TEST(StartControl, StartsTheRunOnceAndAlwaysRemovesItself) {
+TEST(StartControl, StartsTheRunOnceAndGoesTheMomentTheRunStarts) {
   for (bool touchedFirst : {false, true}) {
-    SCOPED_TRACE(touchedFirst ? "after the first touch" : "before any touch");
+    SCOPED_TRACE(touchedFirst ? "by the first touch" : "by the control");
     GameHarness h;
     h.Load("Flow");
     h.Frames(1);
     auto& pc = h.Get<PlayerController>("Figure");
-    if (touchedFirst) {
-      h.Press();
-      h.Steps(10);
-      ASSERT_EQ(pc.isStart, 1);
-    }
-    int buffer = pc.startbuffer;
     Ref<GameObject> control = &h.Object("StartButton");
-    ASSERT_TRUE(control->GetComponent<Button>()->Press());
-    EXPECT_EQ(pc.isStart, 1);
-    EXPECT_EQ(pc.startbuffer, buffer) << "starting again must not restart the clock";
-    h.Frames(1);
-    EXPECT_FALSE(control) << "the control disappears after one use";
+    if (touchedFirst) {
+      // The finger stays down: the prompt must not wait for the release.
+      h.Press();
+      h.Frames(1);
+      ASSERT_EQ(pc.isStart, 1);
+    } else {
+      ASSERT_TRUE(control->GetComponent<Button>()->Press());
+      EXPECT_EQ(pc.isStart, 1);
+      h.Frames(1);
+    }
+    EXPECT_FALSE(control) << "the prompt is gone as soon as the run runs";
     EXPECT_EQ(h.engine().Find("StartButton"), nullptr);
+    h.Steps(10);
+    int buffer = pc.startbuffer;
+    pc.StartGame();
+    EXPECT_EQ(pc.startbuffer, buffer) << "starting again must not restart the clock";
+    h.Steps(1);
+    EXPECT_EQ(pc.startbuffer, buffer + 1);
   }
 }
 

@@ -106,6 +106,8 @@ void RunController::OnComp() {
 
   isComp = 1;
   if (bc) bc->isGoal = 1;
+  // The root stays at the start line while the bodies roll on: burst where the figure is.
+  if (Comp && bod) Comp->transform().SetPosition(bod->transform().Position() + Vec3::Up() * 1.5f);
   Show(Comp, true);
   Show(face1, false);
   Show(face2, false);
