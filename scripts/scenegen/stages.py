@@ -71,6 +71,7 @@ def stages():
     c.snow(16)
     c.slope(22, 4.0)
     c.posts(22, 3)
+    c.scatter(20, 2, (4, 7), min_scale=0.5)  # loose rocks
     c.gap(5)
     c.floor(10)
     c.slope(28, -6.0)
@@ -86,6 +87,7 @@ def stages():
     c.slope(20, -3.0)
     c.pendulums(30, 2)
     c.crates(24, 3)
+    c.scatter(22, 0, (4, 6), min_scale=0.4)  # stones
     c.log_house(10, side=-1)
     c.goal()
     out.append(c)
@@ -100,6 +102,7 @@ def stages():
     c.pendulums(28, 2)
     c.slope(18, 2.5)
     c.spheres(12, 2)
+    c.scatter(12, 4, (3, 5), min_scale=0.7)  # beach balls
     c.goal()
     out.append(c)
 
@@ -119,6 +122,7 @@ def stages():
     c.crates(34, 4)
     c.gap(5)
     c.bumps(26, 4)
+    c.scatter(24, 1, (5, 8), min_scale=25)  # sweets
     c.pendulums(30, 3)
     c.slope(22, -4.0)
     c.floor(12)
@@ -132,6 +136,7 @@ def stages():
     c.gap(4)
     c.pendulums(28, 2)
     c.floor(14)
+    c.scatter(12, 3, (3, 5), min_scale=0.5)  # snowballs
     c.goal()
     out.append(c)
 
@@ -144,6 +149,7 @@ def stages():
     c.slope(28, -7.0)
     c.pendulums(30, 3)
     c.crates(24, 3)
+    c.scatter(22, 0, (3, 5), min_scale=0.4)  # stones
     c.goal()
     out.append(c)
 
@@ -152,6 +158,7 @@ def stages():
     c.bridge(38, 3.5)
     c.gap(5)
     c.posts(28, 5)
+    c.scatter(26, 2, (4, 6), min_scale=0.5)  # loose rocks
     c.slope(22, -4.0)
     c.pendulums(30, 2)
     c.bumps(24, 4)
@@ -168,6 +175,7 @@ def stages():
     c.pendulums(30, 3)
     c.slope(26, -6.0)
     c.crates(26, 4)
+    c.scatter(24, 1, (6, 9), min_scale=20)  # sweets
     c.goal()
     out.append(c)
     out += hazards.stages(stage)

@@ -348,7 +348,9 @@ void SceneRenderer::SetLitUniforms(GlProgram& p, const glm::mat4& viewProj,
   glm::vec3 fogColor(1);
   if (rs && rs->fog) {
     fog = {rs->fogStart, rs->fogEnd, 1};
-    fogColor = G(rs->fogColor);
+    // Distant ground melts into a gradient sky's horizon, whichever look is on.
+    fogColor =
+        rs->skybox && rs->skybox->shader == "sky" ? G(rs->skybox->secondColor) : G(rs->fogColor);
   }
   glUniform3fv(p.Uniform("u_fog"), 1, glm::value_ptr(fog));
   glUniform3fv(p.Uniform("u_fogColor"), 1, glm::value_ptr(fogColor));

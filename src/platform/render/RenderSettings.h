@@ -13,8 +13,8 @@ class RenderSettings : public Component {
  public:
   MaterialPtr skybox;  // a "sky" material; null draws the built-in "Sky"
   bool fog = false;
-  Color fogColor{0.75f, 0.85f, 0.95f, 1};
-  float fogStart = 30;  // linear fog, metres from the camera
+  Color fogColor{0.75f, 0.85f, 0.95f, 1};  // a gradient skybox gives its horizon instead
+  float fogStart = 30;                     // linear fog, metres from the camera
   float fogEnd = 180;
   Color ambientColor{0.45f, 0.47f, 0.52f, 1};
 
