@@ -34,6 +34,7 @@ int RunCli(int argc, char** argv) {
   simCmd->add_option("--ads", sim.ads, "Ad fill of the local test network")
       ->check(CLI::IsMember({"fill", "nofill", "flaky"}));
   simCmd->add_flag("--offline", sim.offline, "No internet reachability");
+  simCmd->add_option("--scene", sim.scene, "Scene to start in (default: the play scene)");
   simCmd->add_option("--screenshot", sim.screenshot, "Render one frame into this PNG");
   simCmd->add_option("--at", sim.at, "Step of the screenshot")->check(CLI::NonNegativeNumber);
 

@@ -92,7 +92,12 @@ int RunSim(const SimOptions& o) {
     // The finger reaches the screen controls and the ad screens as it does in `play`.
     ScreenInput screen(engine, o.autoplay ? static_cast<InputSource&>(bot) : script);
     engine.SetInputSource(&screen);
-    engine.LoadSceneNow(game.StartScene());
+    std::string start = o.scene.empty() ? game.StartScene() : o.scene;
+    if (!engine.Loader().HasScene(start)) {
+      std::cerr << "sim: no scene named " << start << '\n';
+      return 2;
+    }
+    engine.LoadSceneNow(start);
     bool shot = false;
     while (engine.GetTime().StepCount() < o.steps) {
       engine.RunFrame(kSimFrame);

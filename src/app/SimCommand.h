@@ -15,6 +15,7 @@ struct SimOptions {
   std::string trace;  // empty: none; "-": standard output
   std::string ads = "fill";
   bool offline = false;
+  std::string scene;  // empty: the play scene
   std::string screenshot;
   int at = 0;
 };

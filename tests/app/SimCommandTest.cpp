@@ -79,6 +79,7 @@ TEST_F(SimCommandTest, RefusesBadScriptsAndOptions) {
   EXPECT_EQ(RunWobbalon("sim --steps 5 --input " + dir + "/bad.txt").status, 2);
   EXPECT_EQ(RunWobbalon("sim --steps 5 --input " + dir + "/absent.txt").status, 2);
   EXPECT_NE(RunWobbalon("sim --ads sometimes").status, 0);
+  EXPECT_EQ(RunWobbalon("sim --steps 5 --scene NoSuchScene").status, 2);
 }
 
 TEST_F(SimCommandTest, KeepsProgressInTheGivenStoreFile) {
