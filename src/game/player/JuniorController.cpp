@@ -15,12 +15,7 @@
 namespace wob {
 
 void JuniorController::OnStart() {
-  if (sp1) {
-    iniSPScaPercent = sp1->percentage;
-    sp1->percentage = 0;
-    iniPos = sp1->gizmoPosition;
-    iniSca = sp1->gizmoScale;
-  }
+  RecordSpherify();
   isNow = engine().GetStore().GetInt("SLevel", 1);
 }
 
@@ -32,16 +27,7 @@ void JuniorController::OnFrame() {
     return;
   }
   if (isSmoke != 0) return;
-  const Input& in = engine().GetInput();
-  if (in.Pressed()) kas = 1;
-  if (in.Held()) touch = 1;
-  if (in.Released() && touch == 1) touch = 0;
-}
-
-void JuniorController::Deflate() {
-  if (!sp1) return;
-  if (sp1->percentage > 0) sp1->percentage -= kStep;
-  sp1->gizmoPosition = kRestGizmo;
+  MirrorPointer();
 }
 
 void JuniorController::OnStep() {
@@ -51,24 +37,21 @@ void JuniorController::OnStep() {
     isSeg = 1;
   }
   if (isGoal != 0) {
-    Deflate();
+    Deflate(kRestGizmo);
     return;
   }
   if (isSmoke != 0) {
     ++isSmoke;
     touch = 0;
-    if (sp1 && sp1->percentage > 0) Deflate();
+    if (sp1 && sp1->percentage > 0) Deflate(kRestGizmo);
     if (isSmoke == 30) isSmoke = 0;
     return;
   }
   if (touch != 1) {
-    Deflate();
+    Deflate(kRestGizmo);
     return;
   }
-  if (!sp1) return;
-  if (sp1->percentage < kCeiling) sp1->percentage += kStep;
-  sp1->gizmoPosition = Vec3::MoveTowards(sp1->gizmoPosition, iniPos, 0.1f);
-  sp1->gizmoScale = Vec3::MoveTowards(sp1->gizmoScale, iniSca, 0.05f);
+  Inflate(kCeiling, 0.05f);
 }
 
 WOB_REGISTER(JuniorController, t) {

@@ -1,5 +1,7 @@
 #include "game/stage/FailController.h"
 
+#include "game/battle/BoundControllerEnemy.h"
+#include "game/battle/EnemyController.h"
 #include "game/player/BoundController.h"
 #include "game/player/PlayerController.h"
 #include "platform/ComponentRegistry.h"
@@ -16,8 +18,9 @@ void FailController::OnTriggerEnter(Collider& other) {
       }
       break;
     case 8:
-      // A rival's bubble: its figure re-enters the course. The rival figures come with the
-      // rivals; until then no object carries a rival bubble.
+      if (auto* bubble = o.GetComponent<BoundControllerEnemy>(); bubble && bubble->ec) {
+        bubble->ec->Fail();
+      }
       break;
     default:
       break;
