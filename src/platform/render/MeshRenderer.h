@@ -5,6 +5,7 @@
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Mesh.h"
+#include "platform/physics/MeshSource.h"
 #include "platform/render/Material.h"
 #include "platform/render/Primitives.h"
 
@@ -12,8 +13,9 @@ namespace wob {
 
 // Draws a mesh with a material at its object's transform.
 // Scene data: "mesh" (a primitive name, see Primitives.h), "material", "castShadows",
-// "receiveShadows". Code may give it a mesh of its own with SetMesh.
-class MeshRenderer : public Component {
+// "receiveShadows". Code may give it a mesh of its own with SetMesh. A MeshCollider on the same
+// object takes its shape from the mesh drawn.
+class MeshRenderer : public Component, public MeshSource {
  public:
   MeshName mesh = "cube";
   MaterialPtr material;  // shared; null draws as the default white material
@@ -22,6 +24,7 @@ class MeshRenderer : public Component {
 
   // The mesh drawn: the one set by code, else the primitive named by `mesh`.
   MeshPtr GetMesh() const;
+  MeshPtr SharedMesh() const override { return GetMesh(); }
   void SetMesh(MeshPtr m);
 
   MaterialPtr SharedMaterial() const { return material; }

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace wob {
+
+// Carried by some stage objects; it has no fields and does nothing.
+class NewBehaviourScript : public Component {};
+
+}  // namespace wob
