@@ -262,9 +262,13 @@ class Course(HazardPieces, LookPieces, RivalPieces):
         """The junior companion: a small limp figure whose bubble breathes with the finger."""
         self.pieces.append(junior_figure((x, self.y, z)))
 
-    def goal(self):
-        start = self.floor(18)
-        z = start + 9
+    def goal(self, runout=26.0):
+        """The gate, then a walled run-out. The figure rolls on through the count-down after
+        the clear, deflated and still fast, and must still be on the platform when the next
+        stage loads: the walls are low enough to see over and soak up the hit."""
+        self.floor(8)
+        start = self.floor(runout)
+        z = start + 1.0
         y = self.y
         gate = obj("Goal", tag="Goal", position=(0, y, z), components=[
             comp("Rigidbody", mass=40, isKinematic=True, drag=0.2, angularDrag=0.5),
@@ -279,6 +283,14 @@ class Course(HazardPieces, LookPieces, RivalPieces):
                 components=[renderer("cube", "#ffd23f")]),
         ])
         self.pieces.append(gate)
+        wall = dict(bounce=0.05, friction=0.8)
+        half = self.width / 2
+        side_z = start + 1.5 + (runout - 1.5) / 2
+        for sx in (-1, 1):
+            self.pieces.append(solid(self._name("GoalWall"), (sx * (half + 0.3), y + 1.1, side_z),
+                                     (0.6, 2.2, runout - 1.5), "#f4f1ea", **wall))
+        self.pieces.append(solid(self._name("GoalWall"), (0, y + 1.6, self.z + 0.3),
+                                 (self.width + 1.2, 3.2, 0.6), "#f4f1ea", **wall))
         return z
 
     def build(self):

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "TempDir.h"
+#include "app/Game.h"
+#include "backends/gles/CameraView.h"
+#include "game/player/PlayerController.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/SceneFader.h"
+#include "platform/Store.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+
+// The moments a player notices first, on the real play scene: the start and the clear.
+namespace wob {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kW = 540, kH = 960;
+
+class RunMomentsTest : public ::testing::Test {
+ protected:
+  ~RunMomentsTest() override { game.reset(); }
+
+  // A fresh launch showing the given stage.
+  Engine& Launch(int stage) {
+    game.reset();
+    fs::remove(dir / "progress.db");
+    GameOptions options;
+    options.storePath = dir / "progress.db";
+    game = std::make_unique<Game>(options);
+    game->store().SetInt("DLevel", stage);
+    Engine& engine = game->engine();
+    engine.SetLogToStderr(false);
+    engine.LoadSceneNow(Game::kPlayScene);
+    engine.RunFrame(1.0f / 60);
+    return engine;
+  }
+  PlayerController& Player() {
+    return *game->engine().FindWithTag("Player")->GetComponent<PlayerController>();
+  }
+  void Steps(int n) {
+    int until = game->engine().GetTime().StepCount() + n;
+    while (game->engine().GetTime().StepCount() < until) game->engine().RunFrame(1.0f / 60);
+  }
+
+  test::TempDir dir{"wob-moments"};
+  std::unique_ptr<Game> game;
+};
+
+// From the start kick until the follow camera takes over, the intro camera keeps the figure
+// in frame: the kick must not throw it into the lens or out of the picture.
+TEST_F(RunMomentsTest, TheIntroCameraKeepsTheFigureInFrameThroughTheStartKick) {
+  for (int stage = 1; stage <= 6; ++stage) {
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    Engine& engine = Launch(stage);
+    PlayerController& pc = Player();
+    pc.StartGame();
+    while (pc.startbuffer < 60) {
+      engine.RunFrame(1.0f / 60);
+      gles::CameraView view = gles::CameraView::Of(engine, kW, kH);
+      ASSERT_NE(view.camera, nullptr);
+      if (pc.startbuffer >= 60) break;
+      ASSERT_EQ(view.camera->gameObject().Name(), "IntroCam") << "step " << pc.startbuffer;
+      Vec3 body = pc.bod->transform().Position();
+      float distance = (body - Vec3{view.eye.x, view.eye.y, view.eye.z}).Magnitude();
+      EXPECT_GT(distance, 3.0f) << "step " << pc.startbuffer << ": the figure is in the lens";
+      Vec2 px;
+      ASSERT_TRUE(view.Project(body, kW, kH, &px)) << "step " << pc.startbuffer;
+      EXPECT_TRUE(px.x > kW * 0.05f && px.x < kW * 0.95f && px.y > kH * 0.05f && px.y < kH * 0.95f)
+          << "step " << pc.startbuffer << ": the body is off the picture at " << px.x << ", "
+          << px.y;
+    }
+  }
+}
+
+// Clears that arrive fast, straight or slanting, end on the goal platform: the count-down
+// runs out and loads the next stage, with no fail on the way.
+TEST_F(RunMomentsTest, AFastClearStaysOnTheGoalPlatformThroughTheCountDown) {
+  const Vec3 arrivals[] = {{0, 0, 18}, {7, 1, 15}, {-7, 3, 14}, {2, 6, 20}};
+  for (int stage = 1; stage <= 12; ++stage) {
+    for (Vec3 v : arrivals) {
+      SCOPED_TRACE("stage " + std::to_string(stage) + ", arriving at " + std::to_string(v.x) + " " +
+                   std::to_string(v.y) + " " + std::to_string(v.z));
+      Engine& engine = Launch(stage);
+      PlayerController& pc = Player();
+      pc.StartGame();
+      Steps(2);
+      GameObject* goal = engine.FindWithTag("Goal");
+      ASSERT_NE(goal, nullptr);
+      // The whole figure moves to just before the gate, off centre the way it slants.
+      Vec3 to = goal->transform().Position() + Vec3{-v.x * 0.1f, 1.2f, -2.5f};
+      Vec3 shift = to - pc.bod->transform().Position();
+      for (Rigidbody* body : pc.gameObject().GetComponentsInChildren<Rigidbody>()) {
+        // The bubble rides on the torso: moving the torso moves it.
+        if (body->transform().Parent() == &pc.transform()) {
+          body->transform().SetPosition(body->transform().Position() + shift);
+        }
+        body->SetVelocity(v);
+      }
+      int cleared = -1;
+      for (int i = 0; i < 400 && !engine.Fader().Busy(); ++i) {
+        Steps(1);
+        if (cleared < 0 && pc.isComp != 0) cleared = engine.GetTime().StepCount();
+      }
+      ASSERT_GE(cleared, 0) << "the figure never entered the goal";
+      EXPECT_EQ(pc.isFail, 0) << "it rolled off during the count-down";
+      EXPECT_EQ(pc.isComp, 100) << "the count-down ran out";
+      EXPECT_EQ(game->store().GetInt("FailCount"), 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wob
