@@ -58,7 +58,7 @@ std::string Autoplay::Summary() const {
     out << ", " << r.attempts << (r.attempts == 1 ? " attempt" : " attempts") << ", " << r.presses
         << " presses\n";
   }
-  return out.str();
+  return out.str() + battle_.Summary();
 }
 
 void Autoplay::OnNewLoad(int nextStep) {
@@ -128,6 +128,7 @@ Vec3 Autoplay::Steer(const PlayerController* pc, Vec3 body, Vec3 goal) const {
 }
 
 void Autoplay::Choose(Input& input, int nextStep) {
+  if (battle_.Drive(input, pointer_, nextStep)) return;
   // Lookups walk the scene, so what was found is kept while it lives and stays active; the
   // stage controller going away is how a new load shows.
   if (!stageController_) {

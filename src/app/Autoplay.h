@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BattleBot.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
@@ -38,6 +39,7 @@ class Autoplay : public InputSource {
   void Sample(Input& input, int nextStep) override;
 
   const std::vector<StageRun>& Runs() const { return runs_; }
+  const std::vector<BattleBot::Battle>& Battles() const { return battle_.Battles(); }
   int Clears() const;
   // One line per level played: stage, steps taken (or "playing"), attempts, presses.
   std::string Summary() const;
@@ -75,6 +77,7 @@ class Autoplay : public InputSource {
   int wiggleFrames_ = 0;
   float wiggleSide_ = 1;
   std::vector<StageRun> runs_;
+  BattleBot battle_{engine_, random_};  // takes the finger in the battle scene
 };
 
 }  // namespace wob

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace wob {
+
+class MeshRenderer;
+
+// Dresses a battle fighter: the player's in the skin the store has selected, the opponent in
+// another skin drawn at random. Only the suit's colour and the skin number change; nothing is
+// written to the store.
+class BattleSkin : public Component {
+ public:
+  int isEnemy = 0;
+  std::vector<Color> suits;              // one suit colour per skin number
+  std::vector<Ref<MeshRenderer>> looks;  // the suit's renderers
+  int skin = 0;                          // the skin worn, chosen on creation
+
+  void OnCreate() override;
+};
+
+}  // namespace wob

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "game/player/PlayerBubble.h"
+
+namespace wob {
+
+class BattleController;
+class BattleManager;
+
+// A fighter's bubble. On the player's side it runs as the play scene's bubble with the stick
+// taken as it is, a dash on release (which opens the fighter's dash window), a stronger pull
+// from the 11th step after the first press, and milder snow reactions; the limbs never pass
+// through. On the opponent's side it throws the whole rig at the player every 200 to 299
+// physics steps. Both stop at the referee's decision.
+class BoundControllerX : public PlayerBubble {
+ public:
+  Ref<BattleController> pc;
+  Ref<Component> ec;  // a rival's AI; carried, not read
+  Ref<GameObject> toge;
+  float iniScaToge = 0;
+  int isEnemy = 0;
+  int fbuffer = 0;  // steps counted in the opponent's dash cycle
+  int fiki = 0;     // the opponent's current dash interval
+  Ref<BattleManager> bm;
+
+  void OnStart() override;
+  void OnFrame() override;
+  void OnStep() override;
+
+ protected:
+  bool Paused() const override;
+  Vec3 StickToWorld(Vec3 stick) const override { return stick; }
+  void OnRelease() override;
+  void PullDown() override;
+  bool Reacts() const override;
+  bool ReactsInside() const override { return PlayerBubble::Reacts(); }
+  bool ReactsOnExit() const override { return !Decided(); }
+  bool LimbsPass() const override { return false; }
+  void SnowEnter() override;
+  void SnowStay(Collider& other) override;
+  void SnowHit(Vec3 point) override;
+  void SnowRub(Vec3 point) override;
+  void LeaveTrigger(const GameObject& other) override;
+
+ private:
+  bool Decided() const;
+  void DashCycle();
+};
+
+}  // namespace wob
