@@ -22,9 +22,45 @@ def stage(n, width=10.0):
     return Course(n, width, PALETTES[(n - 1) % len(PALETTES)])
 
 
+def ridge_course(c):
+    """Up a rise, over a narrow bridge and a jump, through two doors and swinging logs."""
+    c.floor(22)
+    c.slope(20, 3.0)
+    c.bridge(24, 4.0)
+    c.gap(4)
+    c.gates(34, 2, opening=4.5)
+    c.pendulums(28, 2)
+    c.slope(22, -5.0)
+    c.goal()
+
+
+def crate_course(c):
+    """Crates to plough through, a jump, bumps, sweets and three swinging logs."""
+    c.floor(22)
+    c.crates(34, 4)
+    c.gap(5)
+    c.bumps(26, 4)
+    c.scatter(24, 1, (5, 8), min_scale=25)  # sweets
+    c.pendulums(30, 3)
+    c.slope(22, -4.0)
+    c.floor(12)
+    c.goal()
+
+
+def narrow_course(c):
+    """Rows of posts, a narrow bridge, a jump and logs, on a narrower course."""
+    c.floor(22)
+    c.posts(30, 5)
+    c.bridge(28, 3.5)
+    c.gap(4)
+    c.pendulums(28, 2)
+    c.floor(14)
+    c.scatter(12, 3, (3, 5), min_scale=0.5)  # snowballs
+    c.goal()
+
+
 def stages():
-    """The campaign. Stages 7 to 9 are never reached by advancing (the clear after stage 6
-    jumps to 10) but still come round on later laps; they lean on the same pieces."""
+    """The campaign, in the order of the stage list."""
     out = []
 
     c = stage(1, 12)  # learn to hold and steer: wide, gentle, nothing to fall off early
@@ -106,39 +142,14 @@ def stages():
     c.goal()
     out.append(c)
 
-    c = stage(7)
-    c.floor(22)
-    c.slope(20, 3.0)
-    c.bridge(24, 4.0)
-    c.gap(4)
-    c.gates(34, 2, opening=4.5)
-    c.pendulums(28, 2)
-    c.slope(22, -5.0)
-    c.goal()
-    out.append(c)
-
-    c = stage(8)
-    c.floor(22)
-    c.crates(34, 4)
-    c.gap(5)
-    c.bumps(26, 4)
-    c.scatter(24, 1, (5, 8), min_scale=25)  # sweets
-    c.pendulums(30, 3)
-    c.slope(22, -4.0)
-    c.floor(12)
-    c.goal()
-    out.append(c)
-
-    c = stage(9, 9)
-    c.floor(22)
-    c.posts(30, 5)
-    c.bridge(28, 3.5)
-    c.gap(4)
-    c.pendulums(28, 2)
-    c.floor(14)
-    c.scatter(12, 3, (3, 5), min_scale=0.5)  # snowballs
-    c.goal()
-    out.append(c)
+    # Slots 7 to 9: the clear after stage 6 jumps to 10 and a finished campaign comes round
+    # again at 2, so advancing never shows these. The list still needs them, for slot 10 to
+    # be the tenth; short spare courses keep them playable for a store set there by hand.
+    for n in (7, 8, 9):
+        c = stage(n)
+        c.floor(14)
+        c.goal()
+        out.append(c)
 
     c = stage(10)
     c.floor(22)
@@ -179,5 +190,10 @@ def stages():
     c.goal()
     out.append(c)
     out += hazards.stages(stage)
+    # The courses first laid out for slots 7 to 9 come last, where players reach them.
+    for build, width in ((ridge_course, 10.0), (crate_course, 10.0), (narrow_course, 9.0)):
+        c = stage(len(out) + 1, width)
+        build(c)
+        out.append(c)
     return out
 

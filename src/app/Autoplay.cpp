@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "game/flow/StageController.h"
+#include "game/flow/StartController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/Ragcontroller.h"
 #include "platform/Engine.h"
@@ -13,6 +14,8 @@
 #include "platform/Store.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScreenInput.h"
 
 namespace wob {
 namespace {
@@ -80,7 +83,20 @@ void Autoplay::OnNewLoad(int nextStep) {
   wiggleFrames_ = 0;
 }
 
+// Low on the screen and off every control but the full-screen start prompt, so a long hold
+// never ends as a tap on a button.
+void Autoplay::PlaceThumb() {
+  for (float x : {540.0f, 300.0f, 780.0f}) {
+    Button* b = ScreenInput::ControlAt(engine_, x, pointer_.y, {1080, 1920});
+    if (!b || b->GetComponent<StartController>()) {
+      pointer_.x = x;
+      return;
+    }
+  }
+}
+
 void Autoplay::Press(int frames) {
+  PlaceThumb();
   phase_ = Phase::Hold;
   phaseFrames_ = frames;
   pointer_.down = true;

@@ -53,6 +53,7 @@ class Autoplay : public InputSource {
   std::pair<float, float> AxesTowards(Vec3 dir);
   Camera* MainCamera();
   Vec3 Steer(const PlayerController* pc, Vec3 body, Vec3 goal) const;
+  void PlaceThumb();
   void Press(int frames);
   void Lift(int frames);
 
@@ -65,7 +66,9 @@ class Autoplay : public InputSource {
   int cameraFrames_ = 0;  // empty once the scene it belonged to has gone
   Phase phase_ = Phase::Look;
   int phaseFrames_ = 0;  // frames left in the phase
-  PointerState pointer_{false, 540, 700};
+  // A thumb low on the screen, above the banner: its stick stays below the figure, which
+  // the follow camera keeps near the middle.
+  PointerState pointer_{false, 540, 340};
   std::pair<float, float> axes_{0, 0};
   // Progress watch: distance to the goal at the last check, frames until the next check.
   bool watching_ = false;

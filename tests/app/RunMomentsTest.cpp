@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "TempDir.h"
 #include "app/Game.h"
 #include "backends/gles/CameraView.h"
+#include "game/flow/StageController.h"
 #include "game/player/PlayerController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -113,6 +118,32 @@ TEST_F(RunMomentsTest, AFastClearStaysOnTheGoalPlatformThroughTheCountDown) {
       EXPECT_EQ(game->store().GetInt("FailCount"), 0);
     }
   }
+}
+
+// Clears advance 1, 2, ..., 6, 10, ... and a finished campaign comes round at 2: over two laps
+// every course is shown but those of slots 7 to 9, which must be the small spares.
+TEST_F(RunMomentsTest, EveryCourseComesRoundButTheSpareSlots) {
+  Engine& engine = Launch(1);
+  auto stages = [&] { return engine.Find("StageController")->GetComponent<StageController>(); };
+  const int count = static_cast<int>(stages()->StagesX.size());
+  ASSERT_GE(count, 12);
+  std::vector<size_t> pieces;
+  for (auto& s : stages()->StagesX) pieces.push_back(s->transform().Children().size());
+  std::set<int> shown;
+  for (int lap = 0; lap < 2 * count; ++lap) {
+    shown.insert(stages()->isNow);
+    Player().OnComp();
+    engine.LoadSceneNow(Game::kPlayScene);
+    engine.RunFrame(1.0f / 60);
+  }
+  size_t smallestShown = SIZE_MAX, largestSpare = 0;
+  for (int slot = 1; slot <= count; ++slot) {
+    bool spare = slot >= 7 && slot <= 9;
+    EXPECT_EQ(shown.count(slot), spare ? 0u : 1u) << "slot " << slot;
+    size_t& bound = spare ? largestSpare : smallestShown;
+    bound = spare ? std::max(bound, pieces[slot - 1]) : std::min(bound, pieces[slot - 1]);
+  }
+  EXPECT_LT(largestSpare, smallestShown) << "a full course waits in a slot nobody reaches";
 }
 
 }  // namespace
