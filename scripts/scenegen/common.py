@@ -12,6 +12,7 @@ RIVAL_BUBBLE_LAYER = 8
 JUNIOR_BUBBLE_LAYER = 9  # off the player's layers: goals and fail volumes never see the junior
 JUNIOR_LAYER = 10
 SPIKY_SKIN = 4  # the skin whose figure wears the spike shell
+SPHERE_SKIN = 7  # the skin whose figure carries the speed sphere
 
 
 def r(v):

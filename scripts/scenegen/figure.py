@@ -84,7 +84,17 @@ def spike_children():
     return out
 
 
-def figure_prefab(spiky=False):
+def speed_sphere():
+    """The speed sphere on the figure's back: snow and halls pop it for a kick forward, and
+    it grows back. Its ball sits mostly inside the torso so the figure collides as before."""
+    return obj("Speed", position=(0, 0.12, -0.1), scale=(0.3, 0.3, 0.3), layer=PLAYER_LAYER,
+               components=[comp("SphereCollider", radius=0.5, friction=LIMB_FRICTION,
+                                bounciness=LIMB_BOUNCE),
+                           renderer("sphere", "#7fdcff", castShadows=False),
+                           comp("ChilSphere", pc="/Figure")])
+
+
+def figure_prefab(spiky=False, sphere=False):
     suit = BASE_SUIT
     children = []
 
@@ -124,7 +134,8 @@ def figure_prefab(spiky=False):
             "ParticleSystem", burst=30, rate=0, duration=0.5, lifetime=0.8, speed=4,
             spread=180, size=0.25, endSize=0.02, sprite="star",
             startColor=[1, 0.9, 0.3, 1], endColor=[1, 1, 1, 0])]),
-    ] + ([spike_shell()] + spike_children() if spiky else [])))
+    ] + ([spike_shell()] + spike_children() if spiky else [])
+      + ([speed_sphere()] if sphere else [])))
 
     def eye(x, squash):
         return obj("Eye", position=(x, 0.03, 0.185), scale=(0.05, 0.05 * squash, 0.02),
@@ -234,7 +245,7 @@ def fire_prefab():
 
 def air_out_prefab():
     # A puff of air behind the figure; it stays (spent) until the next scene load.
-    return obj("AirOut", components=[comp(
+    return obj("AirOut", components=[comp("AirOutController"), comp(
         "ParticleSystem", burst=18, rate=30, duration=0.4, lifetime=0.7, speed=5, spread=25,
         size=0.3, endSize=0.05, sprite="smoke", drag=1.5,
         startColor=[1, 1, 1, 0.85], endColor=[0.9, 0.95, 1, 0])])
@@ -300,7 +311,8 @@ def skin(n):
     }
     for path in SUIT_LOOKS:
         s[path] = {"MeshRenderer": {"material": SKIN_SUITS[n]}}
-    o = {"prefab": "FigureSpiky" if n == SPIKY_SKIN else "Figure", "name": "Skin%d" % n,
+    prefab = {SPIKY_SKIN: "FigureSpiky", SPHERE_SKIN: "FigureSphere"}.get(n, "Figure")
+    o = {"prefab": prefab, "name": "Skin%d" % n,
          "set": s}
     if n != 0:
         o["active"] = False  # the catalogue switches the stored skin on

@@ -4,7 +4,7 @@ import math
 
 from .common import *  # noqa: F401,F403
 
-from . import looks, meta, rivals
+from . import hazards, looks, meta, rivals
 from .figure import skin
 from .screens import canvas
 
@@ -47,7 +47,8 @@ def scene(courses):
         ]),
         obj("Stages", children=stage_objects),
         canvas(),
-    ] + looks.scene_objects(courses) + meta.scene_objects() + rivals.scene_objects(courses)
+    ] + looks.scene_objects(courses) + meta.scene_objects() + rivals.scene_objects(courses) \
+        + hazards.scene_objects(courses)
     return {
         # A figure's bubble never touches its own limbs, and the limbs pass through each
         # other: the joint limits keep the pose, and the solver has far fewer pairs.
