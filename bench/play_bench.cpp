@@ -1,11 +1,10 @@
 // The play scene's two speed targets: a load fits inside the 0.5 s fade with room to spare
 // (under 50 ms), and the headless sim runs at least 200 times faster than real time.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 
+#include "BenchGame.h"
 #include "app/Autoplay.h"
 #include "app/Game.h"
 #include "platform/Engine.h"
@@ -13,30 +12,6 @@
 
 namespace wob {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A game over a fresh store in its own temp dir, as `wobbalon sim` makes one.
-class BenchGame {
- public:
-  BenchGame() {
-    std::string pattern = (fs::temp_directory_path() / "wob-bench-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    GameOptions options;
-    options.storePath = (dir_ / "progress.db").string();
-    game_ = std::make_unique<Game>(options);
-    game_->engine().SetLogToStderr(false);
-  }
-  ~BenchGame() {
-    game_.reset();
-    fs::remove_all(dir_);
-  }
-  Engine& engine() { return game_->engine(); }
-
- private:
-  fs::path dir_;
-  std::unique_ptr<Game> game_;
-};
 
 // Parse, build and wake the play scene, bodies and joints included (the previous copy is
 // unloaded first, as a reload does).

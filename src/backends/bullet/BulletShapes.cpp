@@ -1,5 +1,7 @@
 #include "backends/bullet/BulletShapes.h"
 
+#include "backends/bullet/GridMeshShape.h"
+
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <LinearMath/btConvexHullComputer.h>
 #include <btBulletCollisionCommon.h>
@@ -116,11 +118,18 @@ std::unique_ptr<BuiltShape> BuildShape(const ColliderShape& desc, Vec3 scale, bo
         out->triangles = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(out->indices.size() / 3), out->indices.data(), 3 * sizeof(int),
             static_cast<int>(out->vertices.size() / 3), out->vertices.data(), 3 * sizeof(float));
-        auto shape = std::make_unique<btBvhTriangleMeshShape>(out->triangles.get(), true);
-        // Smooths contacts across the mesh's inner edges, so rolling bodies do not hop.
-        out->edges = std::make_unique<btTriangleInfoMap>();
-        btGenerateInternalEdgeInfo(shape.get(), out->edges.get());
-        out->shape = std::move(shape);
+        if (desc.mesh->heightField) {
+          out->triangles->setPremadeAabb(lo, hi);
+          out->shape = std::make_unique<GridMeshShape>(out->triangles.get(), out->vertices.data(),
+                                                       out->indices.data(),
+                                                       static_cast<int>(out->indices.size() / 3));
+        } else {
+          auto shape = std::make_unique<btBvhTriangleMeshShape>(out->triangles.get(), true);
+          // Smooths contacts across the mesh's inner edges, so rolling bodies do not hop.
+          out->edges = std::make_unique<btTriangleInfoMap>();
+          btGenerateInternalEdgeInfo(shape.get(), out->edges.get());
+          out->shape = std::move(shape);
+        }
       }
       break;
     }

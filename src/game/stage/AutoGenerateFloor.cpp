@@ -27,8 +27,11 @@ void RecalculateNormals(Mesh& m) {
 
 void AutoGenerateFloor::OnStart() {
   DrawSeeds();
+  // A collider the data gave keeps the mesh it has now, rather than following the renderer.
+  auto* given = GetComponent<MeshCollider>();
+  if (given) given->SetMesh(given->GetMesh());
   makeGround();
-  if (!GetComponent<MeshCollider>()) gameObject().AddComponent<MeshCollider>().SetMesh(mesh_);
+  if (!given) gameObject().AddComponent<MeshCollider>().SetMesh(mesh_);
 }
 
 void AutoGenerateFloor::DrawSeeds() {
@@ -44,14 +47,14 @@ float AutoGenerateFloor::groundHeight(float x, float z) const {
   float a = o1 * peak1 + o2 * peak2;
   // Two terraces: the band above each threshold is flattened onto it and everything higher
   // comes down by the band's depth, so the ground stays continuous.
-  for (float t : {0.55f, 0.3f}) {
-    if (a > t * peak2) a = a < (t + 0.1f) * peak2 ? t * peak2 : a - 0.1f * peak2;
-  }
+  if (a > 0.55f * peak2) a = a < 0.65f * peak2 ? 0.55f * peak2 : a - 0.1f * peak2;
+  if (a > 0.3f * peak2) a = a < 0.4f * peak2 ? 0.3f * peak2 : a - 0.1f * peak2;
   return a + o3 * peak3;
 }
 
 MeshPtr AutoGenerateFloor::BuildMesh() const {
   auto m = std::make_shared<Mesh>();
+  m->heightField = true;
   // Both at least 1: the texture coordinates divide by them.
   const int w = std::max(width, 1), h = std::max(height, 1);
   const float s = scale, T = TriangleHeight, D = TriangleHeightDouble;
@@ -73,9 +76,13 @@ MeshPtr AutoGenerateFloor::BuildMesh() const {
     float zf = ((r + 1) * D) * s;
     for (int c = 0; c <= w; ++c) add(s * c, zf, c / fw, (r + 1) / fh);
   }
-  m->indices.reserve(static_cast<size_t>(2 * w + 1) * (2 * h + 2) * 3);
-  auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
-    m->indices.insert(m->indices.end(), {a, b, c});
+  m->indices.resize(static_cast<size_t>(2 * w + 1) * (2 * h + 2) * 3);
+  uint32_t* out = m->indices.data();
+  auto tri = [&out](uint32_t a, uint32_t b, uint32_t c) {
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+    out += 3;
   };
   const auto uw = static_cast<uint32_t>(w);
   for (uint32_t r = 0; r <= static_cast<uint32_t>(h); ++r) {
