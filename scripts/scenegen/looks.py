@@ -8,19 +8,23 @@ from .common import *  # noqa: F401,F403
 
 LOOKS = ("Summer", "Autumn", "Winter")
 
-# Course surface families: phase -> (name, [(texture, colour) per look]).
+# Look families: phase -> (name, [(texture, colour) per look]). Phases 1, 2, 4 and 5 are
+# course surfaces, one family a stage; the others dress the same kind of thing on every stage.
 SURFACES = {
-    1: ("Meadow", [("grass", "#ffffff"), ("sand", "#e8904a"), ("snow", "#ffffff")]),
-    2: ("Dune", [("sand", "#fff4e0"), ("sand", "#d9825a"), ("ice", "#ffffff")]),
-    4: ("Cobble", [("rock", "#e6dccb"), ("rock", "#c98d62"), ("rock", "#eef4ff")]),
-    5: ("Deck", [("wood", "#ffffff"), ("wood", "#b86a3c"), ("wood", "#dfe9f7")]),
-    6: ("Candy", [("candy", "#ffffff"), ("candy", "#ffb061"), ("candy", "#9fd4ff")]),
-    7: ("Tiles", [("checker", "#a6e38a"), ("checker", "#f2a65a"), ("checker", "#d6e9ff")]),
-    8: ("Paving", [("grid", "#8fd6a8"), ("grid", "#e9b06e"), ("grid", "#eef6ff")]),
-    9: ("Ground", [("grass", "#d8f0c0"), ("sand", "#cf7a3e"), ("snow", "#f4f8ff")]),
+    1: ("Meadow", [("noise", "#8fd06a"), ("sand", "#e8904a"), ("snow", "#c9d5e4")]),
+    2: ("Dune", [("sand", "#f2e6d0"), ("sand", "#d9825a"), ("ice", "#c4d6ea")]),
+    4: ("Cobble", [("rock", "#e6dccb"), ("rock", "#c98d62"), ("snow", "#c6d2e2")]),
+    5: ("Candy", [("candy", "#fff0f4"), ("candy", "#ffc27a"), ("candy", "#a8cfee")]),
+    6: ("Brick", [("brick", "#ffffff"), ("brick", "#c8845a"), ("brick", "#b4c4da")]),
+    7: ("Timber", [("wood", "#ffffff"), ("wood", "#b86a3c"), ("wood", "#a9bad2")]),
+    8: ("Rock", [("rock", "#c9c3b8"), ("rock", "#a07458"), ("snow", "#ccd7e5")]),
+    9: ("Ground", [("noise", "#7cbc5a"), ("sand", "#cf7a3e"), ("snow", "#d2dceb")]),
 }
-THEMES = (1, 2, 4, 5, 6, 7, 8)  # stage n uses THEMES[(n - 1) % 7]
-PROP_PHASE = 3
+THEMES = (1, 2, 4, 5)  # stage n's course uses THEMES[(n - 1) % 4]
+WALL_PHASE = 6
+WOOD_PHASE = 7
+ROCK_PHASE = 8
+PROP_PHASE = 3  # keeps its own material, follows the sky
 TERRAIN_PHASE = 9
 
 SKIES = {
@@ -33,23 +37,31 @@ SKIES = {
 }
 SKY_TABLE = ["Sky" + name for name in LOOKS]
 
-# Props by piece name: (library material, texture, metres per texture repeat).
+# Props by piece name: (phase, scene material, metres per texture repeat).
 PROPS = {
-    "Wall": ("Brick", "brick", 2.0),
-    "Post": ("Timber", "wood", 2.0),
-    "Beam": ("Timber", "wood", 2.0),
-    "Bump": ("Stripes", "stripes", 1.0),
-    "HallPost": ("Plum", "noise", 2.0),
-    "Bank": ("SnowBank", "snow", 2.0),
+    "Wall": (WALL_PHASE, "BrickSummer", 2.0),
+    "Post": (WOOD_PHASE, "TimberSummer", 2.0),
+    "Beam": (WOOD_PHASE, "TimberSummer", 2.0),
+    "Bump": (PROP_PHASE, "Stripes", 1.0),
+    "HallPost": (PROP_PHASE, "Plum", 2.0),
+    "Bank": (PROP_PHASE, "SnowBank", 2.0),
+}
+# Drawn parts of props, by the prop's name: they take the prop's family.
+PARTS = {"Crate": WOOD_PHASE, "Swing": WOOD_PHASE, "Cabin": WOOD_PHASE}
+# Families in the library that no phase table uses; other scenes name them.
+EXTRA_FAMILIES = {
+    "Deck": [("wood", "#ffffff"), ("wood", "#b86a3c"), ("wood", "#dfe9f7")],
+    "Tiles": [("checker", "#a6e38a"), ("checker", "#f2a65a"), ("checker", "#d6e9ff")],
+    "Paving": [("grid", "#8fd6a8"), ("grid", "#e9b06e"), ("grid", "#eef6ff")],
 }
 PROP_MATERIALS = {
     "Brick": {"texture": "brick", "color": "#ffffff"},
     "Timber": {"texture": "wood", "color": "#ffffff"},
+    "Crate": {"texture": "wood", "color": "#e8b27a"},
+    "Rock": {"texture": "rock", "color": "#c9c3b8"},
     "Stripes": {"texture": "stripes", "color": "#ffd27a"},
     "Plum": {"texture": "noise", "color": "#5a4a80"},
     "SnowBank": {"texture": "snow", "color": "#ffffff", "glossiness": 0.35},
-    "Crate": {"texture": "wood", "color": "#e8b27a"},
-    "Rock": {"texture": "rock", "color": "#c9c3b8"},
     "DarkRock": {"texture": "rock", "color": "#8c8478"},
     "SnowBall": {"texture": "snow", "color": "#ffffff", "glossiness": 0.4},
     "BeachBall": {"texture": "stripes", "color": "#ff6b6b", "glossiness": 0.6},
@@ -71,6 +83,9 @@ def materials():
         for k, (texture, color) in enumerate(looks):
             out[surface_name(phase, k)] = {"texture": texture, "color": color,
                                            "glossiness": 0.15}
+    for name, looks in EXTRA_FAMILIES.items():
+        for k, (texture, color) in enumerate(looks):
+            out[name + LOOKS[k]] = {"texture": texture, "color": color, "glossiness": 0.15}
     out.update(SKIES)
     out.update(PROP_MATERIALS)
     return out
@@ -123,25 +138,28 @@ class LookPieces:
         solid_piece = r is not None and box is not None and not box.get("isTrigger") \
             and _component(o, "Rigidbody") is None
         kind = _kind(o["name"])
+        if kind == "Goal":
+            return  # the goal keeps its own bright frame
+        sx, sy, sz = o.get("scale", (1, 1, 1))
         if solid_piece and kind in ("Floor", "Slope"):
-            sx, _, sz = o.get("scale", (1, 1, 1))
             o["components"].append(comp("MaterialController", phase=phase,
                                         yoko=_tiles(sx, TEXTURE_METRES),
                                         tate=_tiles(sz, TEXTURE_METRES)))
         elif solid_piece:
-            sx, sy, sz = o.get("scale", (1, 1, 1))
-            material, _, per = PROPS.get(kind, (None, None, 2.0))
+            prop_phase, material, per = PROPS.get(kind, (PROP_PHASE, None, 2.0))
             if material:
                 r["material"] = material
-            o["components"].append(comp("MaterialController", phase=PROP_PHASE,
+            o["components"].append(comp("MaterialController", phase=prop_phase,
                                         yoko=_tiles(max(sx, sz), per), tate=_tiles(sy, per)))
         for child in o.get("children", []):
-            if kind == "Crate" and child["name"] == "Look":
-                _component(child, "MeshRenderer")["material"] = "Crate"
-            elif kind == "Goal":
-                continue  # the goal keeps its own bright frame
-            else:
-                self._dress(child, phase)
+            part = _component(child, "MeshRenderer")
+            if kind in PARTS and part is not None and _component(child, "MaterialController") is None:
+                cx, cy, cz = child.get("scale", (1, 1, 1))
+                part["material"] = surface_name(PARTS[kind], 0)
+                child.setdefault("components", []).append(comp(
+                    "MaterialController", phase=PARTS[kind], yoko=_tiles(max(cx, cz), 1.5),
+                    tate=_tiles(cy, 1.5)))
+            self._dress(child, phase)
 
     def _terrain(self):
         """Rolling ground far below the course, out of reach: the fail volume under the
@@ -166,9 +184,9 @@ def scene_objects(courses):
         if phase in SURFACES:
             tables["materials%d" % phase] = [surface_name(phase, k) for k in range(3)]
         elif phase == PROP_PHASE:
-            tables["materials%d" % phase] = ["Brick", "Timber", "Stripes"]  # never read
+            tables["materials%d" % phase] = ["Stripes", "Plum", "SnowBank"]  # never read
         tables["sky%d" % phase] = SKY_TABLE
-    every = [surface_name(p, k) for p in SURFACES for k in range(3)]
+    every = [surface_name(p, k) for p in SURFACES for k in range(3)]  # "StageMaterial" picks
     return [obj("MaterialManager", components=[
         comp("MaterialManager", materials=every, **tables)])]
 
@@ -194,6 +212,10 @@ def _dressed(mesh, scale, material, position=(0, 0, 0), rotation=(0, 0, 0), phas
     ])
 
 
+def _rock(scale, material="RockSummer", **placement):
+    return _dressed("sphere", scale, material, phase=ROCK_PHASE, **placement)
+
+
 def prefabs():
     """Resource objects the scatter places by name."""
     out = {}
@@ -201,7 +223,7 @@ def prefabs():
     stones = {1: (1.3, 0.8, 1.0), 2: (1.0, 0.9, 1.4), 3: (1.6, 0.6, 1.2)}
     for n, (sx, sy, sz) in stones.items():
         out["Stone%d" % n] = _loose("Stone%d" % n, 0, _box((sx * 0.8, sy * 0.9, sz * 0.8)), [
-            _dressed("sphere", (sx, sy, sz), "Rock", rotation=(0, 25 * n, 0)),
+            _rock((sx, sy, sz), rotation=(0, 25 * n, 0)),
             _dressed("sphere", (sx * 0.5, sy * 0.6, sz * 0.5), "DarkRock",
                      position=(sx * 0.35, -sy * 0.1, -sz * 0.2)),
         ], static=True)
@@ -209,8 +231,7 @@ def prefabs():
     for n, (sx, sy, sz) in stones.items():
         r = 0.35 * min(sx, sy, sz) + 0.15
         out["StoneX%d" % n] = _loose("StoneX%d" % n, 4, _sphere(r), [
-            _dressed("sphere", (sx * 0.7, sy * 0.7, sz * 0.7), "DarkRock",
-                     rotation=(10 * n, 30 * n, 0)),
+            _rock((sx * 0.7, sy * 0.7, sz * 0.7), rotation=(10 * n, 30 * n, 0)),
         ], bounce=0.2)
     # Sweets are modelled tiny: the generator sets their scale outright, 20 to 60.
     unit = 0.016

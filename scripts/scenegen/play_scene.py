@@ -32,7 +32,7 @@ def scene(courses):
             comp("AudioSource", clip=c) for c in
             ("crush", "splash", "burst", "paint", "air", "fire")] + [comp("SoundController")]),
         obj("Directional Light", position=(0, 20, 0), rotation=(50, -30, 0),
-            components=[comp("Light", intensity=1.05)]),
+            components=[comp("Light", intensity=1.05, shadowStrength=0.42)]),
         obj("RenderSettings", components=[comp("RenderSettings", fog=True, fogStart=60,
                                                fogEnd=260)]),
         chaser,

@@ -58,11 +58,23 @@ out vec4 o_color;
 float Shadow() {
   vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Twelve taps on a disc about five texels across, each a filtered compare: a soft edge
+  // without the banding of a square kernel.
+  const vec2 disc[12] = vec2[12](
+      vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
+      vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
+      vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
   float lit = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      lit += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel, p.z - 0.0015));
-  return lit / 9.0;
+  for (int i = 0; i < 12; ++i)
+    lit += texture(u_shadowMap, vec3(p.xy + disc[i] * 2.5 * u_shadowTexel, p.z - 0.0015));
+  return lit / 12.0;
+}
+
+// Light above full strength rolls off instead of clipping, so sunlit snow and pale floors keep
+// their texture.
+vec3 Shoulder(vec3 c) {
+  vec3 over = max(c - 0.75, 0.0);
+  return min(c, 0.75) + 0.25 * (1.0 - exp(-over * 4.0));
 }
 
 void main() {
@@ -83,6 +95,7 @@ void main() {
     float wrap = max(dot(n, u_lightDir) * 0.5 + 0.5, 0.0) * 0.15;
     color = base.rgb * (ambient + u_lightColor * (diffuse * shadow + wrap)) + u_lightColor * highlight * shadow;
   }
+  color = Shoulder(color);
   if (u_fog.z > 0.5) {
     float d = length(v_world - u_camPos);
     float f = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
