@@ -28,9 +28,24 @@ def scene(courses):
         obj("AnalyticsManager", components=[comp("AnalyticsManager"), comp("UserSegment")]),
         obj("AdsManager", components=[comp("AdsManager"), comp("StageInste"),
                                       comp("StageBanner"), comp("StageReward")]),
+        # The cues' levels leave room for the music under them; the air goes out at every
+        # release, so it stays soft.
         obj("SoundController", components=[
-            comp("AudioSource", clip=c) for c in
-            ("crush", "splash", "burst", "paint", "air", "fire")] + [comp("SoundController")]),
+            comp("AudioSource", clip=c, volume=v) for c, v in
+            (("crush", 0.7), ("splash", 0.7), ("burst", 0.8), ("paint", 0.7), ("air", 0.35),
+             ("fire", 0.6))] + [comp("SoundController")]),
+        # Kept across loads: the music runs on from stage to stage and the fail still sounds
+        # while the stage reloads.
+        obj("Music", components=[
+            comp("DontDestroy3"),
+            comp("RunSounds", music="/Music/Loop", start="/Music/Start", clear="/Music/Clear",
+                 fail="/Music/Fail"),
+        ], children=[
+            obj(name, components=[comp("AudioSource", clip=clip, loop=name == "Loop",
+                                       volume=volume)])
+            for name, clip, volume in (("Loop", "music", 0.3), ("Start", "start", 0.6),
+                                       ("Clear", "clear", 0.7), ("Fail", "fail", 0.7))
+        ]),
         obj("Directional Light", position=(0, 20, 0), rotation=(50, -30, 0),
             components=[comp("Light", intensity=1.05, shadowStrength=0.42)]),
         obj("RenderSettings", components=[comp("RenderSettings", fog=True, fogStart=60,

@@ -48,6 +48,28 @@ def canvas():
         ], children=[obj("Label", components=[
             comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
             label("RETRY", 40, (0.15, 0.2, 0.35, 1))])]),
-    ] + meta.canvas_children() + battle.play_canvas_children())
+        # The sound switch, opposite the restart control.
+        obj("SoundButton", components=[
+            rect((0, 1), (170, 170), pivot=(-0.2, 1.2)),
+            comp("Image", color=[1, 1, 1, 0.85], sprite="circle"),
+            comp("Button", onClick=[{"target": ".", "component": "SoundToggle",
+                                     "op": "Toggle"}]),
+            comp("SoundToggle", label="/Canvas/SoundButton/Label"),
+        ], children=[obj("Label", components=[
+            comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
+            label("SOUND\nON", 34, (0.15, 0.2, 0.35, 1))])]),
+        # Air rushes out of the bubble each time the finger lets go.
+        obj("Finger", components=[comp("PointerEvents", onRelease=[
+            {"target": "/SoundController", "component": "SoundController", "op": "Air"}])]),
+    ] + meta.canvas_children() + battle.play_canvas_children() + [
+        # The fail moment, over everything else on the screen.
+        obj("FailFlash", components=[
+            full, comp("Image", color=[0.9, 0.1, 0.15, 0], raycastTarget=False)]),
+        obj("FailPop", components=[
+            rect((0.5, 0.6), (900, 240)),
+            label("OOPS!", 170, (1, 0.35, 0.3, 1))]),
+        obj("FailMoment", components=[
+            comp("FailMoment", pop="/Canvas/FailPop", flash="/Canvas/FailFlash")]),
+    ])
 
 

@@ -18,6 +18,7 @@
 #include "backends/sdl/DeveloperPanel.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlPointer.h"
+#include "game/stage/SoundToggle.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/ui/Canvas.h"
@@ -127,6 +128,7 @@ int RunPlay(const PlayOptions& options) {
   Engine& engine = game->engine();
 
   if (audio.Open(&error)) {
+    audio.SetMuted(SoundToggle::Muted(engine));
     engine.SetService<AudioOutput>(Borrow<AudioOutput>(audio));
   } else {
     std::cerr << "play: no sound (" << error << ")\n";
@@ -172,6 +174,8 @@ int RunPlay(const PlayOptions& options) {
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         pointer.Cancel();
       if (inspector.Handle(e)) continue;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_m && !e.key.repeat)
+        SoundToggle::SetMuted(engine, !SoundToggle::Muted(engine));
       pointer.Handle(e);
     }
     auto now = Clock::now();

@@ -5,19 +5,25 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "CountingOutput.h"
 #include "TempDir.h"
 #include "app/Game.h"
 #include "backends/gles/CameraView.h"
 #include "game/flow/StageController.h"
 #include "game/player/PlayerController.h"
+#include "game/stage/SoundToggle.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneFader.h"
 #include "platform/Store.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 // The moments a player notices first, on the real play scene: the start and the clear.
 namespace wob {
@@ -31,16 +37,18 @@ class RunMomentsTest : public ::testing::Test {
  protected:
   ~RunMomentsTest() override { game.reset(); }
 
-  // A fresh launch showing the given stage.
-  Engine& Launch(int stage) {
+  // A launch showing the given stage, from a fresh store unless told to keep it.
+  Engine& Launch(int stage, bool fresh = true) {
     game.reset();
-    fs::remove(dir / "progress.db");
+    if (fresh) fs::remove(dir / "progress.db");
     GameOptions options;
     options.storePath = dir / "progress.db";
     game = std::make_unique<Game>(options);
     game->store().SetInt("DLevel", stage);
     Engine& engine = game->engine();
     engine.SetLogToStderr(false);
+    sound = std::make_shared<test::CountingOutput>();
+    engine.SetService<AudioOutput>(sound);
     engine.LoadSceneNow(Game::kPlayScene);
     engine.RunFrame(1.0f / 60);
     return engine;
@@ -55,6 +63,7 @@ class RunMomentsTest : public ::testing::Test {
 
   test::TempDir dir{"wob-moments"};
   std::unique_ptr<Game> game;
+  std::shared_ptr<test::CountingOutput> sound;
 };
 
 // From the start kick until the follow camera takes over, the intro camera keeps the figure
@@ -144,6 +153,80 @@ TEST_F(RunMomentsTest, EveryCourseComesRoundButTheSpareSlots) {
     bound = spare ? std::max(bound, pieces[slot - 1]) : std::min(bound, pieces[slot - 1]);
   }
   EXPECT_LT(largestSpare, smallestShown) << "a full course waits in a slot nobody reaches";
+}
+
+// The run is heard from start to clear, the music runs on through the reload, and a fail is
+// seen and heard at once, while the fade that takes the stage away has only begun.
+TEST_F(RunMomentsTest, TheRunIsHeardAndTheFailIsSeenBeforeTheFadeCoversIt) {
+  Engine& engine = Launch(1);
+  Steps(2);
+  EXPECT_EQ(sound->started, (std::vector<std::string>{"music"})) << "only the music at first";
+  Ref<PlayerController> first = &Player();
+  first->StartGame();
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(sound->Count("start"), 1);
+  first->OnComp();
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(sound->Count("clear"), 1);
+  for (int i = 0; i < 400 && first; ++i) engine.RunFrame(1.0f / 60);
+  ASSERT_FALSE(first) << "the count-down reloads the scene";
+  Steps(5);
+  EXPECT_EQ(sound->Count("music"), 1) << "the music runs on across the load";
+  EXPECT_EQ(sound->Count("start") + sound->Count("clear"), 2) << "a new figure is no news";
+
+  EXPECT_EQ(engine.Find("FailPop"), nullptr) << "hidden until a fail";
+  PlayerController& next = Player();
+  next.StartGame();
+  Steps(3);
+  next.Fail();
+  EXPECT_TRUE(engine.Fader().Busy()) << "the fade starts with the fail, as before";
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(sound->Count("fail"), 1);
+  EXPECT_NE(engine.Find("FailPop"), nullptr);
+  EXPECT_GT(engine.Find("FailFlash")->GetComponent<Image>()->Alpha(), 0.3f);
+  EXPECT_LT(engine.Fader().Opacity(), 0.3f) << "seen before the fade covers it";
+}
+
+// The sound switch on the screen mutes music and sound together, says so, and a later
+// launch over the same store starts muted.
+TEST_F(RunMomentsTest, TheSoundSwitchMutesEverythingAndIsRemembered) {
+  Engine& engine = Launch(1);
+  Steps(1);
+  auto label = [&] { return engine.Find("SoundButton")->GetComponentInChildren<Text>()->Label(); };
+  EXPECT_FALSE(sound->Muted());
+  EXPECT_EQ(label(), "SOUND\nON");
+  ASSERT_TRUE(engine.Find("SoundButton")->GetComponent<Button>()->Press());
+  EXPECT_EQ(sound->Count("click"), 1) << "a control sounds its tap";
+  EXPECT_TRUE(sound->Muted());
+  EXPECT_EQ(label(), "SOUND\nOFF");
+  EXPECT_EQ(game->store().GetInt(SoundToggle::kKey), 1);
+
+  Launch(1, /*fresh=*/false);
+  Steps(1);
+  EXPECT_TRUE(sound->Muted()) << "the setting outlives the launch";
+  EXPECT_EQ(label(), "SOUND\nOFF");
+  SoundToggle::SetMuted(game->engine(), false);  // the key in `play` does this
+  EXPECT_FALSE(sound->Muted());
+  EXPECT_EQ(label(), "SOUND\nON");
+}
+
+// Air rushes out of the bubble at every release of the finger, wired in the scene.
+TEST_F(RunMomentsTest, EveryReleaseLetsTheAirOut) {
+  struct Finger : InputSource {
+    bool down = false;
+    void Sample(Input& input, int) override { input.Feed({down, 540, 340}); }
+  } finger;
+  Engine& engine = Launch(1);
+  engine.SetInputSource(&finger);
+  for (int i = 0; i < 2; ++i) {
+    finger.down = true;
+    Steps(5);
+    EXPECT_EQ(sound->Count("air"), i) << "not while held";
+    finger.down = false;
+    Steps(2);
+    EXPECT_EQ(sound->Count("air"), i + 1);
+  }
+  engine.SetInputSource(nullptr);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(AudioClipTest, EveryCueIsSynthesizedAudibleBoundedAndRepeatable) {
     auto clip = AudioClip::Get(name);
     ASSERT_NE(clip, nullptr) << name;
     EXPECT_GT(clip->Length(), 0.04f) << name;
-    EXPECT_LT(clip->Length(), 1.5f) << name;
+    EXPECT_LT(clip->Length(), name == "music" ? 12.0f : 1.5f) << name;
     double energy = 0;
     float peak = 0;
     for (float s : clip->samples) {
@@ -31,6 +31,20 @@ TEST(AudioClipTest, EveryCueIsSynthesizedAudibleBoundedAndRepeatable) {
     EXPECT_NE(AudioClip::Get(cue), nullptr) << cue;
   }
   EXPECT_EQ(AudioClip::Get("no-such-clip"), nullptr);
+}
+
+// The music goes round and round: its end must run into its start without a click, and it
+// must be long enough not to nag.
+TEST(AudioClipTest, TheMusicLoopJoinsWithoutASeam) {
+  auto music = AudioClip::Get("music");
+  ASSERT_NE(music, nullptr);
+  EXPECT_GE(music->Length(), 6.0f);
+  const std::vector<float>& s = music->samples;
+  float step = 0;  // the largest jump from one sample to the next inside the clip
+  for (size_t i = 1; i < s.size(); ++i) step = std::max(step, std::fabs(s[i] - s[i - 1]));
+  EXPECT_LE(std::fabs(s.front() - s.back()), step) << "the wrap jumps more than the clip does";
+  EXPECT_LT(std::fabs(s.back()), 0.01f);
+  EXPECT_LT(std::fabs(s.front()), 0.01f);
 }
 
 class AudioSourceTest : public ::testing::Test {
@@ -141,6 +155,59 @@ TEST(SdlAudioTest, MixesVoicesAndDropsThemWhenTheyEnd) {
   EXPECT_EQ(mixer.Playing(), 1) << "a loop goes round";
   mixer.Stop(loopId);
   EXPECT_EQ(mixer.Playing(), 0);
+}
+
+// The mix at its limits: one cue alone comes out as it is, everything at once never passes
+// the ceiling and the level comes back afterwards, and muting silences without losing place.
+TEST(SdlAudioTest, MixesWithoutClippingAndMutesWithoutLosingPlace) {
+  auto Peak = [](const std::vector<float>& v) {
+    float p = 0;
+    for (float x : v) p = std::max(p, std::fabs(x));
+    return p;
+  };
+  constexpr float kMaster = 0.8f;
+  auto click = AudioClip::Get("click");
+  {
+    SdlAudio mixer;
+    mixer.SetMasterVolume(kMaster);
+    mixer.Start(click, 0.5f, false);
+    std::vector<float> out(click->samples.size());
+    mixer.Mix(out.data(), static_cast<int>(out.size()));
+    for (size_t i = 0; i < out.size(); i += 97)
+      ASSERT_NEAR(out[i], click->samples[i] * 0.5f * kMaster, 1e-6f) << "sample " << i;
+  }
+  SdlAudio mixer;
+  mixer.SetMasterVolume(kMaster);
+  for (const std::string& name : AudioClip::Names()) {
+    if (name != "music") mixer.Start(AudioClip::Get(name), 1, false);
+  }
+  mixer.Start(AudioClip::Get("music"), 1, true);
+  std::vector<float> burst(AudioClip::kSampleRate);  // the first second: every cue at once
+  mixer.Mix(burst.data(), static_cast<int>(burst.size()));
+  EXPECT_LE(Peak(burst), SdlAudio::kCeiling);
+  EXPECT_GT(Peak(burst), SdlAudio::kCeiling * 0.9f) << "loud, just not clipped";
+  std::vector<float> after(AudioClip::kSampleRate / 2);
+  mixer.Mix(after.data(), static_cast<int>(after.size()));  // cues done, the music goes on
+  std::vector<float> later(AudioClip::kSampleRate / 2);
+  mixer.Mix(later.data(), static_cast<int>(later.size()));
+  EXPECT_EQ(mixer.Playing(), 1);
+  const auto& music = AudioClip::Get("music")->samples;
+  size_t at = burst.size() + after.size();
+  float expected = 0;
+  for (size_t i = 0; i < later.size(); ++i)
+    expected = std::max(expected, std::fabs(music[at + i]) * kMaster);
+  EXPECT_NEAR(Peak(later), expected, 1e-4f) << "the level came back once the burst was over";
+
+  mixer.SetMuted(true);
+  std::vector<float> quiet(4096);
+  mixer.Mix(quiet.data(), static_cast<int>(quiet.size()));
+  EXPECT_EQ(Peak(quiet), 0.0f);
+  mixer.SetMuted(false);
+  std::vector<float> back(256);
+  mixer.Mix(back.data(), static_cast<int>(back.size()));
+  at += later.size() + quiet.size();
+  for (size_t i = 0; i < back.size(); i += 31)
+    ASSERT_NEAR(back[i], music[at + i] * kMaster, 1e-6f) << "the music ran on while muted";
 }
 
 }  // namespace

@@ -66,8 +66,17 @@ void SdlAudio::Mix(float* out, int frames) {
   }
   std::erase_if(voices_,
                 [](const Playback& p) { return !p.loop && p.at >= p.clip->samples.size(); });
-  // A soft knee instead of hard clipping when many cues sound at once.
-  for (int i = 0; i < frames; ++i) out[i] = std::tanh(out[i] * master_);
+  // Many cues at once must not clip: the gain drops at once to fit a peak under the ceiling
+  // and comes back slowly, so one cue alone passes untouched.
+  constexpr float kRelease = 1.0f / (0.1f * AudioClip::kSampleRate);
+  bool muted = muted_;
+  for (int i = 0; i < frames; ++i) {
+    float x = out[i] * master_;
+    float a = std::fabs(x);
+    if (a * gain_ > kCeiling) gain_ = kCeiling / a;
+    out[i] = muted ? 0.0f : std::clamp(x * gain_, -kCeiling, kCeiling);
+    gain_ = std::min(1.0f, gain_ + kRelease);
+  }
 }
 
 void SdlAudio::Callback(void* self, Uint8* stream, int bytes) {

@@ -25,6 +25,9 @@ class SdlAudio : public AudioOutput {
   int Playing() const;
   void SetMasterVolume(float v) { master_ = v; }
 
+  // The loudest the mix ever comes out: a limiter holds every sample within it.
+  static constexpr float kCeiling = 0.95f;
+
   // Mixes `frames` mono samples of every voice into `out` (the device callback's work).
   void Mix(float* out, int frames);
 
@@ -43,6 +46,7 @@ class SdlAudio : public AudioOutput {
   SDL_AudioDeviceID device_ = 0;
   int channels_ = 1;
   float master_ = 0.8f;
+  float gain_ = 1;  // the limiter's, down at once on a peak and back up over about 0.1 s
 };
 
 }  // namespace wob

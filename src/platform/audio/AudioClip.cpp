@@ -59,6 +59,43 @@ float Env(float t, float attack, float decay) {
   return t < attack ? t / attack : std::exp(-(t - attack) / decay);
 }
 
+// The music loop: four bars at 120 beats a minute over C, A minor, F and G, a plucked
+// bass on every beat, soft chords on the off-beats and a light shaker. Every note dies away
+// inside its own beat, so the end runs into the start without a seam.
+std::vector<float> Music() {
+  constexpr float kBeat = 0.5f;
+  constexpr int kBeats = 16;
+  const float roots[4] = {130.81f, 110.0f, 87.31f, 98.0f};  // C3 A2 F2 G2
+  const float chords[4][3] = {{261.63f, 329.63f, 392.0f},
+                              {220.0f, 261.63f, 329.63f},
+                              {174.61f, 220.0f, 261.63f},
+                              {196.0f, 246.94f, 293.66f}};
+  const float tune[kBeats] = {523.25f, 0, 659.25f, 587.33f, 440.0f,  0, 523.25f, 0,
+                              440.0f,  0, 523.25f, 587.33f, 493.88f, 0, 392.0f,  0};
+  Noise noise{0xbeefu};
+  LowPass hat;
+  return Render(kBeat * kBeats, [=](float t, float) mutable {
+    int beat = std::min(kBeats - 1, static_cast<int>(t / kBeat));
+    int bar = beat / 4;
+    float in = t - static_cast<float>(beat) * kBeat;  // seconds into the beat
+    float bass = std::sin(2 * kPi * roots[bar] * in) * Env(in, 0.005f, 0.16f);
+    float off = in - kBeat / 2;
+    float chord = 0;
+    if (off > 0) {
+      for (float f : chords[bar]) chord += std::sin(2 * kPi * f * off);
+      chord *= Env(off, 0.01f, 0.07f) / 3;
+    }
+    float lead = 0;
+    if (tune[beat] > 0) {
+      float p = 2 * kPi * tune[beat] * in;
+      lead = (std::sin(p) + 0.3f * std::sin(2 * p)) * Env(in, 0.004f, 0.12f);
+    }
+    float shake = (noise() - hat(noise(), 6000)) * Env(std::fmod(in, kBeat / 2), 0.001f, 0.02f);
+    float tail = std::min(1.0f, (kBeat - in) / 0.01f);  // each beat ends at silence
+    return (bass * 0.9f + chord * 0.6f + lead * 0.45f + shake * 0.25f) * tail;
+  });
+}
+
 std::vector<float> Synth(std::string_view name) {
   Noise noise{0x1234567u + static_cast<uint32_t>(name.size()) * 7919u};
   LowPass lp, lp2;
@@ -151,14 +188,25 @@ std::vector<float> Synth(std::string_view name) {
       return (std::sin(phase) + 0.2f * std::sin(2 * phase)) * Env(tt, 0.005f, 0.18f);
     });
   }
+  if (name == "start") {  // a quick rising sweep into a bright blip: off you go
+    return Render(0.45f, [=](float t, float) mutable {
+      float sweep = t < 0.2f ? 300 + 1500 * t * 5 : 1568;
+      phase += 2 * kPi * sweep / kRate;
+      float body = std::sin(phase) * (t < 0.2f ? 0.35f * t / 0.2f : Env(t - 0.2f, 0.003f, 0.09f));
+      float air = lp(noise(), 4000) * Env(t, 0.05f, 0.08f) * 0.5f;
+      return body + air;
+    });
+  }
+  if (name == "music") return Music();
   return {};
 }
 
 }  // namespace
 
 const std::vector<std::string>& AudioClip::Names() {
-  static const std::vector<std::string> names = {"crush", "splash", "burst", "paint", "air", "fire",
-                                                 "click", "pop",    "coin",  "clear", "fail"};
+  static const std::vector<std::string> names = {"crush", "splash", "burst", "paint", "air",
+                                                 "fire",  "click",  "pop",   "coin",  "clear",
+                                                 "fail",  "start",  "music"};
   return names;
 }
 

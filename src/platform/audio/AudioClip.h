@@ -10,8 +10,9 @@
 namespace wob {
 
 // A mono clip at kSampleRate, synthesized by our own code: the game's cues "crush",
-// "splash", "burst", "paint", "air", "fire" and the interface blips "click", "pop", "coin",
-// "clear", "fail". The same name always gives the same samples.
+// "splash", "burst", "paint", "air", "fire", the interface blips "click", "pop", "coin",
+// "clear", "fail", "start", and "music", an eight-second loop that joins without a seam.
+// The same name always gives the same samples.
 struct AudioClip {
   static constexpr int kSampleRate = 44100;
 

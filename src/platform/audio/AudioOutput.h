@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +15,12 @@ class AudioOutput {
   virtual ~AudioOutput() = default;
   virtual Voice Start(std::shared_ptr<const AudioClip> clip, float volume, bool loop) = 0;
   virtual void Stop(Voice voice) = 0;
+  // Silences everything, music and sound alike; voices keep their place meanwhile.
+  void SetMuted(bool muted) { muted_ = muted; }
+  bool Muted() const { return muted_; }
+
+ protected:
+  std::atomic<bool> muted_{false};  // read by the mixing thread
 };
 
 }  // namespace wob

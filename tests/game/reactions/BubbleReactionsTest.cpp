@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CountingOutput.h"
 #include "game/player/BoundController.h"
 #include "game/player/PlayerController.h"
 #include "game/reactions/ReactionWorld.h"
@@ -19,18 +20,7 @@ namespace wob::test {
 namespace {
 
 // Counts the voices the sound cues start, by clip.
-class CountingOutput : public AudioOutput {
- public:
-  std::vector<std::string> started;
-  Voice Start(std::shared_ptr<const AudioClip> clip, float, bool) override {
-    started.push_back(clip->name);
-    return started.size();
-  }
-  void Stop(Voice) override {}
-  int Count(const std::string& clip) const {
-    return static_cast<int>(std::count(started.begin(), started.end(), clip));
-  }
-};
+using test::CountingOutput;
 
 // The fixture: a bubble with its own free body beside a three-body rig (torso 2 kg, arm and
 // leg 1 kg, no gravity), and a row of 4 m trigger cubes: Snow, Hall, Sphere, Pool (Water),

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CountingOutput.h"
 #include "app/Autoplay.h"
 #include "app/Game.h"
 #include "game/meta/SkinManager.h"
@@ -28,18 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CountingOutput : public AudioOutput {
- public:
-  std::vector<std::string> started;
-  Voice Start(std::shared_ptr<const AudioClip> clip, float, bool) override {
-    started.push_back(clip->name);
-    return started.size();
-  }
-  void Stop(Voice) override {}
-  int Count(const std::string& clip) const {
-    return static_cast<int>(std::count(started.begin(), started.end(), clip));
-  }
-};
+using test::CountingOutput;
 
 class PlayScene : public ::testing::Test {
  protected:

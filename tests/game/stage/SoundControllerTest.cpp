@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CountingOutput.h"
 #include "game/player/BubbleWorld.h"
 #include "game/stage/SoundController.h"
 #include "platform/audio/AudioOutput.h"
@@ -11,16 +12,7 @@
 namespace wob::test {
 namespace {
 
-// Counts the voices the sources start, by clip.
-class CountingOutput : public AudioOutput {
- public:
-  std::vector<std::string> started;
-  Voice Start(std::shared_ptr<const AudioClip> clip, float, bool) override {
-    started.push_back(clip->name);
-    return started.size();
-  }
-  void Stop(Voice) override {}
-};
+using test::CountingOutput;
 
 struct CueCase {
   void (SoundController::*cue)();

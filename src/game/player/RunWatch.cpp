@@ -1,0 +1,30 @@
+#include "game/player/RunWatch.h"
+
+#include "game/player/RunController.h"
+#include "platform/Engine.h"
+
+namespace wob {
+
+RunWatch::News RunWatch::Poll(Engine& engine) {
+  News news;
+  if (!run_ || !run_->IsActiveAndEnabled()) {
+    GameObject* o = engine.FindWithTag("Player");
+    run_ = o ? o->GetComponent<RunController>() : nullptr;
+    if (!run_) return news;
+    started_ = run_->isStart != 0;
+    cleared_ = run_->isComp != 0;
+    failed_ = run_->isFail != 0;
+    return news;
+  }
+  auto edge = [](bool& seen, bool now) {
+    bool rose = now && !seen;
+    seen = now;
+    return rose;
+  };
+  news.started = edge(started_, run_->isStart != 0);
+  news.cleared = edge(cleared_, run_->isComp != 0);
+  news.failed = edge(failed_, run_->isFail != 0);
+  return news;
+}
+
+}  // namespace wob
