@@ -139,6 +139,13 @@ def rival_prefab(spiky=False):
                 comps[i] = comp("BoundControllerEnemy", **fields)
         if "components" in node:
             node["components"] = comps
+        if node["name"] == "head":
+            # Frowning brows: a rival in the player's own suit colour still reads as a rival.
+            node["children"] += [
+                obj("Brow", position=(sx * 0.075, 0.1, 0.18), rotation=(0, 0, -sx * 20),
+                    scale=(0.09, 0.02, 0.02),
+                    components=[renderer("cube", "#1b1b1b", castShadows=False)])
+                for sx in (-1, 1)]
     return f
 
 
