@@ -59,6 +59,14 @@ TEST(ShatterGeometry, CutsASurfaceIntoClosedOutwardFacingChunks) {
       EXPECT_LT(area.Magnitude(), 1e-3f) << c.mesh;
       EXPECT_EQ(p.mesh->normals.size(), p.mesh->vertices.size());
       EXPECT_EQ(p.mesh->uvs.size(), p.mesh->vertices.size());
+      // The collider's few corners are corners of the shard itself.
+      EXPECT_GE(p.hull->vertices.size(), 4u) << c.mesh;
+      EXPECT_LE(p.hull->vertices.size(), kHullPoints) << c.mesh;
+      for (Vec3 h : p.hull->vertices) {
+        bool found = false;
+        for (Vec3 v : p.mesh->vertices) found = found || (v - h).SqrMagnitude() < 1e-10f;
+        EXPECT_TRUE(found) << c.mesh;
+      }
       total += p.area;
     }
     float whole = 0;
@@ -96,7 +104,7 @@ TEST(MeshShatterer, ReplacesTheObjectByShardsOfItsOwnMeshesFlyingFromTheHit) {
   std::set<Material*> looks;
   int forward = 0;
   for (GameObject* s : shards) {
-    looks.insert(s->GetComponent<MeshRenderer>()->SharedMaterial().get());
+    looks.insert(s->GetComponentInChildren<MeshRenderer>()->SharedMaterial().get());
     Vec3 v = s->GetComponent<Rigidbody>()->Velocity();
     if (v.z > 0) ++forward;
     // Cut from the house: each shard starts inside the house's box (walls and roof).
@@ -112,14 +120,17 @@ TEST(MeshShatterer, ShardsShrinkAndLeaveNothingBehind) {
   ShatterWorld w;
   MeshShatterer::Shatter(w.Object("House"), Vec3(0, 1.5f, -2), Vec3::Zero());
   std::vector<std::weak_ptr<Mesh>> meshes;
-  for (GameObject* s : w.Shards()) meshes.push_back(s->GetComponent<MeshRenderer>()->GetMesh());
+  for (GameObject* s : w.Shards())
+    meshes.push_back(s->GetComponentInChildren<MeshRenderer>()->GetMesh());
   ASSERT_FALSE(meshes.empty());
   GameObject* first = w.Shards().front();
   int life = first->GetComponent<ShatterFragment>()->lifeSteps;
   EXPECT_EQ(life, 50);  // 1 s
   w.Frame(life * 3 / 4);
-  EXPECT_LT(first->transform().LocalScale().x, 1.0f);
-  EXPECT_GT(first->transform().LocalScale().x, 0.0f);
+  Transform& look = *first->transform().Children().front();
+  EXPECT_LT(look.LocalScale().x, 1.0f);
+  EXPECT_GT(look.LocalScale().x, 0.0f);
+  EXPECT_EQ(first->transform().LocalScale(), Vec3::One()) << "the collider keeps its size";
   w.Frame(life / 4 + 1);
   EXPECT_TRUE(w.Shards().empty());
   EXPECT_EQ(MeshShatterer::Alive(w.engine()), 0u);

@@ -83,7 +83,9 @@ GameObject& MakeShard(Engine& engine, const ShatterPiece& piece, const MeshRende
   GameObject& o = engine.CreateDetached("Shard", nullptr);
   o.SetLayer(layer);
   o.transform().SetPosition(piece.center);
-  auto& mr = o.AddComponent<MeshRenderer>();
+  // The look shrinks away on a child of its own: rescaling the collider would rebuild it.
+  GameObject& drawn = engine.CreateDetached("Look", &o);
+  auto& mr = drawn.AddComponent<MeshRenderer>();
   mr.SetMesh(piece.mesh);
   mr.SetSharedMaterial(look.SharedMaterial());
   mr.castShadows = look.castShadows;
@@ -97,7 +99,7 @@ GameObject& MakeShard(Engine& engine, const ShatterPiece& piece, const MeshRende
   body.SetAngularVelocity(spin);
   auto& hull = o.AddComponent<MeshCollider>();
   hull.convex = true;
-  hull.SetMesh(piece.mesh);
+  hull.SetMesh(piece.hull);
   hull.friction = 0.5f;
   hull.bounciness = 0.2f;
   auto& life = o.AddComponent<ShatterFragment>();

@@ -16,7 +16,8 @@ void ShatterFragment::OnStep() {
   int shrinkFrom = lifeSteps * 2 / 3;
   if (age <= shrinkFrom) return;
   float left = static_cast<float>(lifeSteps - age) / static_cast<float>(lifeSteps - shrinkFrom);
-  transform().SetLocalScale(fullScale * std::clamp(left, 0.0f, 1.0f));
+  if (transform().Children().empty()) return;
+  transform().Children().front()->SetLocalScale(fullScale * std::clamp(left, 0.0f, 1.0f));
 }
 
 WOB_REGISTER(ShatterFragment, t) {

@@ -5,8 +5,8 @@
 
 namespace wob {
 
-// One shard of a shattered object: flies for most of its life, then shrinks to nothing over
-// the last third and removes itself with its mesh and body.
+// One shard of a shattered object: flies for most of its life, then its look (the first
+// child) shrinks to nothing over the last third, and it removes itself with its mesh and body.
 class ShatterFragment : public Component {
  public:
   int lifeSteps = 125;  // physics steps from creation to removal

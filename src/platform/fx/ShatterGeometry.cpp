@@ -52,33 +52,72 @@ void Refine(std::vector<Tri>& tris, size_t target) {
   }
 }
 
+// Writes prisms into a mesh sized for them beforehand (kPrismVertices, kPrismIndices each).
 struct Builder {
   Mesh& m;
   Vec3 origin;
-  void Face(Vec3 a, Vec3 b, Vec3 c, Vec2 ua, Vec2 ub, Vec2 uc) {
-    Vec3 n = Vec3::Cross(b - a, c - a).Normalized();
-    auto base = static_cast<uint32_t>(m.vertices.size());
-    for (auto [p, uv] : {std::pair{a, ua}, std::pair{b, ub}, std::pair{c, uc}}) {
-      m.vertices.push_back(p - origin);
-      m.normals.push_back(n);
-      m.uvs.push_back(uv);
-    }
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+  uint32_t v = 0;  // next vertex
+  size_t k = 0;    // next index
+
+  uint32_t Vertex(Vec3 p, Vec3 n, Vec2 uv) {
+    m.vertices[v] = p - origin;
+    m.normals[v] = n;
+    m.uvs[v] = uv;
+    return v++;
+  }
+  void Tri3(uint32_t a, uint32_t b, uint32_t c) {
+    m.indices[k++] = a;
+    m.indices[k++] = b;
+    m.indices[k++] = c;
   }
   // A triangle made solid: its face, the face pushed in by `depth` facing away, and the
-  // three walls between them.
+  // three walls between them (each a quad of four vertices sharing their normal).
   void Prism(const Tri& t, float depth) {
-    Vec3 in = -t.AreaNormal().Normalized() * depth;
+    Vec3 n = t.AreaNormal().Normalized();
+    Vec3 in = n * -depth;
     Vec3 q[3] = {t.p[0] + in, t.p[1] + in, t.p[2] + in};
-    Face(t.p[0], t.p[1], t.p[2], t.uv[0], t.uv[1], t.uv[2]);
-    Face(q[0], q[2], q[1], t.uv[0], t.uv[2], t.uv[1]);
+    uint32_t f = Vertex(t.p[0], n, t.uv[0]);
+    Vertex(t.p[1], n, t.uv[1]);
+    Vertex(t.p[2], n, t.uv[2]);
+    Tri3(f, f + 1, f + 2);
+    uint32_t b = Vertex(q[0], -n, t.uv[0]);
+    Vertex(q[1], -n, t.uv[1]);
+    Vertex(q[2], -n, t.uv[2]);
+    Tri3(b, b + 2, b + 1);
     for (int i = 0; i < 3; ++i) {
       int j = (i + 1) % 3;
-      Face(t.p[j], t.p[i], q[i], t.uv[j], t.uv[i], t.uv[i]);
-      Face(t.p[j], q[i], q[j], t.uv[j], t.uv[i], t.uv[j]);
+      Vec3 w = Vec3::Cross(t.p[i] - t.p[j], q[i] - t.p[j]).Normalized();
+      uint32_t a = Vertex(t.p[j], w, t.uv[j]);
+      Vertex(t.p[i], w, t.uv[i]);
+      Vertex(q[i], w, t.uv[i]);
+      Vertex(q[j], w, t.uv[j]);
+      Tri3(a, a + 1, a + 2);
+      Tri3(a, a + 2, a + 3);
     }
   }
 };
+constexpr size_t kPrismVertices = 18, kPrismIndices = 24;
+
+// Farthest-point sampling: the first point, then each time the one farthest from those
+// taken. Cheap, and for a shard's corners it keeps its extremes.
+MeshPtr SpreadPoints(const std::vector<Vec3>& points, size_t count) {
+  auto out = std::make_shared<Mesh>();
+  if (points.empty()) return out;
+  std::vector<float> nearest(points.size(), std::numeric_limits<float>::max());
+  size_t next = 0;
+  for (size_t k = 0; k < std::min(count, points.size()); ++k) {
+    Vec3 c = points[next];
+    out->vertices.push_back(c);
+    size_t far = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+      nearest[i] = std::min(nearest[i], (points[i] - c).SqrMagnitude());
+      if (nearest[i] > nearest[far]) far = i;
+    }
+    if (nearest[far] <= 0) break;
+    next = far;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -127,6 +166,8 @@ std::vector<ShatterPiece> CutPieces(const std::vector<Vec3>& positions,
   std::vector<ShatterPiece> out(k);
   std::vector<Vec3> weighted(k);
   std::vector<size_t> counts(k, 0);
+  std::vector<Builder> builders;
+  builders.reserve(k);
   for (size_t i = 0; i < tris.size(); ++i) {
     float a = tris[i].AreaNormal().Magnitude() / 2;
     out[owner[i]].area += a;
@@ -136,16 +177,26 @@ std::vector<ShatterPiece> CutPieces(const std::vector<Vec3>& positions,
   for (size_t s = 0; s < k; ++s) {
     out[s].center = out[s].area > 0 ? weighted[s] / out[s].area : Vec3::Zero();
     out[s].mesh = std::make_shared<Mesh>();
-    size_t verts = counts[s] * 24;
-    out[s].mesh->vertices.reserve(verts);
-    out[s].mesh->normals.reserve(verts);
-    out[s].mesh->uvs.reserve(verts);
-    out[s].mesh->indices.reserve(verts);
+    Mesh& m = *out[s].mesh;
+    m.vertices.resize(counts[s] * kPrismVertices);
+    m.normals.resize(m.vertices.size());
+    m.uvs.resize(m.vertices.size());
+    m.indices.resize(counts[s] * kPrismIndices);
+    builders.push_back(Builder{m, out[s].center});
   }
+  std::vector<std::vector<Vec3>> corners(k);
   for (size_t i = 0; i < tris.size(); ++i) {
     ShatterPiece& p = out[owner[i]];
-    Builder{*p.mesh, p.center}.Prism(tris[i], thickness);
+    builders[owner[i]].Prism(tris[i], thickness);
+    // A few triangles' corners are enough to find a shard's extremes.
+    if (i % std::max<size_t>(1, counts[owner[i]] / 48) != 0) continue;
+    Vec3 in = tris[i].AreaNormal().Normalized() * -thickness;
+    for (Vec3 v : tris[i].p) {
+      corners[owner[i]].push_back(v - p.center);
+      corners[owner[i]].push_back(v + in - p.center);
+    }
   }
+  for (size_t s = 0; s < k; ++s) out[s].hull = SpreadPoints(corners[s], kHullPoints);
   std::erase_if(out, [](const ShatterPiece& p) { return p.mesh->indices.empty(); });
   return out;
 }
