@@ -49,17 +49,17 @@ def canvas():
             comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
             label("RETRY", 40, (0.15, 0.2, 0.35, 1))])]),
         # The sound switch, opposite the restart control.
-        obj("SoundButton", components=[
+        obj("SoundToggle", components=[
             rect((0, 1), (170, 170), pivot=(-0.2, 1.2)),
             comp("Image", color=[1, 1, 1, 0.85], sprite="circle"),
             comp("Button", onClick=[{"target": ".", "component": "SoundToggle",
                                      "op": "Toggle"}]),
-            comp("SoundToggle", label="/Canvas/SoundButton/Label"),
+            comp("SoundToggle", label="/Canvas/SoundToggle/Label"),
         ], children=[obj("Label", components=[
             comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
             label("SOUND\nON", 34, (0.15, 0.2, 0.35, 1))])]),
         # Air rushes out of the bubble each time the finger lets go.
-        obj("Finger", components=[comp("PointerEvents", onRelease=[
+        obj("PointerEvents", components=[comp("PointerEvents", onRelease=[
             {"target": "/SoundController", "component": "SoundController", "op": "Air"}])]),
     ] + meta.canvas_children() + battle.play_canvas_children() + [
         # The fail moment, over everything else on the screen.

@@ -192,10 +192,10 @@ TEST_F(RunMomentsTest, TheRunIsHeardAndTheFailIsSeenBeforeTheFadeCoversIt) {
 TEST_F(RunMomentsTest, TheSoundSwitchMutesEverythingAndIsRemembered) {
   Engine& engine = Launch(1);
   Steps(1);
-  auto label = [&] { return engine.Find("SoundButton")->GetComponentInChildren<Text>()->Label(); };
+  auto label = [&] { return engine.Find("SoundToggle")->GetComponentInChildren<Text>()->Label(); };
   EXPECT_FALSE(sound->Muted());
   EXPECT_EQ(label(), "SOUND\nON");
-  ASSERT_TRUE(engine.Find("SoundButton")->GetComponent<Button>()->Press());
+  ASSERT_TRUE(engine.Find("SoundToggle")->GetComponent<Button>()->Press());
   EXPECT_EQ(sound->Count("click"), 1) << "a control sounds its tap";
   EXPECT_TRUE(sound->Muted());
   EXPECT_EQ(label(), "SOUND\nOFF");
