@@ -44,11 +44,14 @@ class RivalsGame {
 
   void Frame() {
     engine().RunFrame(1.0f / 60);
+    // The manager goes with its scene; until the next load has one, look for it.
+    if (placedBy_) return;
     GameObject* manager = engine().Find("EnemyManager");
-    if (!manager || manager == placedBy_.get()) return;
-    // A fresh load has drawn its own rivals by now: swap them for the first `rivals_`.
-    placedBy_ = manager;
+    if (!manager) return;
     auto& em = *manager->GetComponent<EnemyManager>();
+    if (em.isNow < 4) return;  // its start, which reads the level, has not run yet
+    // It has drawn its own rivals: swap them for the first `rivals_`.
+    placedBy_ = manager;
     for (auto& rival : em.enemys) rival->SetActive(false);
     for (int i = 0; i < rivals_; ++i) {
       em.enemys[i]->SetActive(true);
