@@ -1,13 +1,13 @@
 // The hazards' speed targets: shattering a 2,000-triangle mesh takes under 2 ms, and the
 // stage with every hazard keeps the headless sim at least 200 times faster than real time.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
+#include <cmath>
 #include <memory>
 
+#include "BenchGame.h"
 #include "app/Autoplay.h"
 #include "app/Game.h"
+#include "game/battle/EnemyManager.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
 #include "platform/fx/MeshShatterer.h"
@@ -17,31 +17,7 @@
 namespace wob {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kLastHazardStage = 20;  // the stage with every hazard
-
-class BenchGame {
- public:
-  BenchGame() {
-    std::string pattern = (fs::temp_directory_path() / "wob-hzbench-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    GameOptions options;
-    options.storePath = (dir_ / "progress.db").string();
-    game_ = std::make_unique<Game>(options);
-    game_->engine().SetLogToStderr(false);
-  }
-  ~BenchGame() {
-    game_.reset();
-    fs::remove_all(dir_);
-  }
-  Game& game() { return *game_; }
-  Engine& engine() { return game_->engine(); }
-
- private:
-  fs::path dir_;
-  std::unique_ptr<Game> game_;
-};
 
 // A wavy sheet of exactly 2,000 triangles (a 50 × 20 grid of quads).
 MeshPtr Sheet() {
@@ -96,10 +72,12 @@ void BM_Shatter2000(benchmark::State& state) {
 }
 BENCHMARK(BM_Shatter2000)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
-// One simulated minute of the bot on the stage with every hazard, from a store set to it.
+// One simulated minute of the bot on the stage with every hazard, from a store set to it,
+// with the stage's rivals (1) or with none (0), so the hazards' own cost shows.
 // "realtime" is simulated seconds per second: the target is 200 or more.
 void BM_SimHazardStage(benchmark::State& state) {
   constexpr int kFrames = 60 * 60;
+  bool rivals = state.range(0) != 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto game = std::make_unique<BenchGame>();
@@ -109,7 +87,14 @@ void BM_SimHazardStage(benchmark::State& state) {
     engine.SetInputSource(&bot);
     engine.LoadSceneNow(Game::kPlayScene);
     state.ResumeTiming();
-    for (int i = 0; i < kFrames; ++i) engine.RunFrame(1.0f / 60);
+    Ref<GameObject> cleared;
+    for (int i = 0; i < kFrames; ++i) {
+      engine.RunFrame(1.0f / 60);
+      GameObject* manager = rivals ? nullptr : engine.Find("EnemyManager");
+      if (!manager || manager == cleared.get()) continue;
+      cleared = manager;  // each load places its rivals anew: take them off again
+      for (auto& rival : manager->GetComponent<EnemyManager>()->enemys) rival->SetActive(false);
+    }
     state.PauseTiming();
     engine.SetInputSource(nullptr);
     game.reset();
@@ -118,7 +103,12 @@ void BM_SimHazardStage(benchmark::State& state) {
   state.counters["realtime"] =
       benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SimHazardStage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SimHazardStage)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace wob

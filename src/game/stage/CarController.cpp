@@ -1,14 +1,18 @@
 #include "game/stage/CarController.h"
 
 #include "game/player/Ragcontroller.h"
+#include "game/stage/Figures.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/physics/Contact.h"
 
 namespace wob {
 
+// A scene with no object named "Player" (the skins have names of their own) takes the
+// catalogue's active figure: a hit car should throw the figure the player sees.
 void CarController::OnStart() {
   Player = engine().Find("Player");
+  if (!Player) Player = ActiveFigure(engine());
   iniPos = transform().Position();
 }
 

@@ -10,7 +10,7 @@ namespace wob {
 // figure hitting it is thrown away from the hit: three times as hard when the bubble hits.
 class CarController : public Component {
  public:
-  Ref<GameObject> Player;  // "Player" as found at the start
+  Ref<GameObject> Player;  // "Player" as found at the start, else the active figure
   int buffer = 0;          // steps since the last return, 0..299
   Vec3 iniPos;
   Vec3 dir;  // world displacement per physics step

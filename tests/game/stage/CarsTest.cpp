@@ -43,6 +43,14 @@ TEST(CarController, ThrowsThePlayersRigThreeTimesAsHardForTheBubble) {
   }
 }
 
+TEST(CarController, WithoutAPlayerObjectThrowsTheCataloguesActiveFigure) {
+  HazardWorld w([](HazardWorld& at) { at.Object("Player").SetName("Skin0"); });
+  EXPECT_EQ(w.Get<CarController>("Car").Player.get(), &w.Object("Skin0"));
+  w.Into("Probe3", "Car", Vec3(-1.3f, 0, 0));
+  w.Frame(2);
+  EXPECT_NEAR(w.Velocity("Torso").Magnitude(), 15, 0.75f);
+}
+
 TEST(CarController, OtherLayersAreNotPushed) {
   HazardWorld w;
   w.Into("Rival", "Car", Vec3(-1.3f, 0, 0));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game/reactions/ReactionWorld.h"
@@ -11,7 +12,12 @@ namespace wob::test {
 // row along x. Objects are moved by teleporting them; one Frame is one physics step.
 class HazardWorld : public ReactionWorld {
  public:
-  HazardWorld() : ReactionWorld("Hazards", WOB_FIXTURES "/hazards") { Frame(); }
+  // `beforeStart` may change the loaded scene before any component starts.
+  explicit HazardWorld(const std::function<void(HazardWorld&)>& beforeStart = nullptr)
+      : ReactionWorld("Hazards", WOB_FIXTURES "/hazards") {
+    if (beforeStart) beforeStart(*this);
+    Frame();
+  }
 
   // Puts `who` at `where`'s position (plus an offset) and runs a step.
   void Into(const std::string& who, const std::string& where, Vec3 offset = Vec3::Zero());
