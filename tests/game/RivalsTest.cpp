@@ -283,6 +283,53 @@ TEST_F(RivalFigure, OnCompFreezesTheAiAndFlattensTheBubble) {
   EXPECT_LE(bc.sp1->percentage, 0);
 }
 
+// The bubble's downward press: only while the finger is held, more than 200 steps after the
+// first press, in the open (check 1), and never with Carby. Floated with gravity off, so the
+// torso's vertical speed is the press alone.
+TEST(RivalBubble, PressesDownOnlyWhileHeldLateAndInTheOpen) {
+  struct Case {
+    const char* name;
+    bool held;
+    int kos;
+    int check;
+    int carby;
+    bool presses;
+  };
+  for (Case c :
+       {Case{"held, late, open", true, 250, 1, 0, true}, Case{"released", false, 250, 1, 0, false},
+        Case{"early", true, 150, 1, 0, false}, Case{"in a volume", true, 250, 0, 0, false},
+        Case{"Carby", true, 250, 1, 1, false}}) {
+    SCOPED_TRACE(c.name);
+    GameHarness h;
+    h.Load("Rivals");
+    h.Press();
+    h.Steps(3);
+    auto& ec = h.Get<EnemyController>("Rival");
+    auto& bc = h.Get<BoundControllerEnemy>("Rival/Body/Bubble");
+    ASSERT_EQ(ec.isStart, 1);
+    ASSERT_EQ(bc.kas, 1);
+    ec.isBod = 1;  // the AI pushes nothing
+    ec.transform().SetPosition({3, 6, 0});
+    for (const Ref<Rigidbody>& body : ec.rc->ragdollRigidbodies) {
+      body->useGravity = false;
+      body->SetVelocity(Vec3::Zero());
+    }
+    if (!c.held) h.Release();
+    h.Frames(1);
+    bc.kos = c.kos;
+    bc.check = c.check;
+    bc.Carby = c.carby;
+    Rigidbody& torso = *ec.rc->bod;
+    torso.SetVelocity(Vec3::Zero());
+    h.Steps(1);
+    if (c.presses) {
+      EXPECT_NEAR(torso.Velocity().y, -1.375f, 0.01f);
+    } else {
+      EXPECT_NEAR(torso.Velocity().y, 0, 0.01f);
+    }
+  }
+}
+
 // ---------------------------------------------------------------- knock-over figures
 
 TEST(KnockOver, ThePlayersTouchDropsItForwardsOnceAndForGood) {
