@@ -131,14 +131,23 @@ void ScriptSource::Run(const ScriptCommand& c) {
       pointer_.down = false;
       axes_.reset();
       break;
+    default:
+      RunCommand(engine_, c);
+      break;
+  }
+}
+
+void RunCommand(Engine& engine, const ScriptCommand& c) {
+  using Kind = ScriptCommand::Kind;
+  switch (c.kind) {
     case Kind::Tap: {
-      GameObject* o = engine_.Find(c.name);
+      GameObject* o = engine.Find(c.name);
       Button* b = o ? o->GetComponent<Button>() : nullptr;
       if (!b || !b->Press()) std::cerr << "input:" << c.line << ": no control '" << c.name << "'\n";
       break;
     }
     case Kind::Call: {
-      GameObject* o = engine_.Find(c.name);
+      GameObject* o = engine.Find(c.name);
       const ComponentType* type = ComponentRegistry::Get().Find(c.component);
       const Operation* op = type ? type->FindOperation(c.operation) : nullptr;
       Component* target = nullptr;
@@ -156,8 +165,11 @@ void ScriptSource::Run(const ScriptCommand& c) {
       break;
     }
     case Kind::Inspect:
-      engine_.GetTrace().Record("inspect", InspectRecord(engine_, c.name));
+      engine.GetTrace().Record("inspect", InspectRecord(engine, c.name));
       break;
+    default:
+      throw ScriptError("input:" + std::to_string(c.line) +
+                        ": a finger command needs the script's finger");
   }
 }
 

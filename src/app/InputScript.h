@@ -31,6 +31,10 @@ struct ScriptCommand {
 std::vector<ScriptCommand> ParseInputScript(const std::string& text,
                                             const std::string& fileName = "input");
 
+// Runs a `tap`, `call` or `inspect` command at once (a control that is not there is reported on
+// standard error, as in a script). Throws ScriptError for the finger's commands.
+void RunCommand(Engine& engine, const ScriptCommand& c);
+
 // Feeds a parsed script into the engine: each command takes effect in the first frame whose
 // next physics step is at or past the command's step.
 class ScriptSource : public InputSource {

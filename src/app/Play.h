@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 namespace wob {
@@ -13,6 +14,7 @@ struct PlayOptions {
   int frames = 0;                 // quit after this many frames; 0 plays until closed
   std::string screenshot;         // with frames: the last frame as a PNG
   bool inspector = false;         // start with the inspector open
+  std::ostream* trace = nullptr;  // the trace from the first scene on; none when null
 };
 
 // Parses "WxH" into width and height; false when malformed or out of 100..8192.

@@ -5,6 +5,7 @@
 
 #include "app/Screenshot.h"
 #include "backends/gles/Offscreen.h"
+#include "backends/gles/Png.h"
 #include "backends/gles/Renderer.h"
 #include "platform/Engine.h"
 #include "platform/SceneLoader.h"

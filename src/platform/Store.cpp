@@ -443,6 +443,7 @@ void Store::Write(const std::string& key, const int* intValue, const std::string
   if (rc != SQLITE_OK) Fail("cannot write '" + key + "'");
   // Outside Atomically the step is the commit: DONE means the WAL was written and synced.
   if (sqlite3_step(upsert_) != SQLITE_DONE) Fail("cannot write '" + key + "'");
+  if (depth_ == 0 && commitHook_) commitHook_();
 }
 
 void Store::Atomically(const std::function<void()>& writes) {
@@ -467,6 +468,7 @@ void Store::Atomically(const std::function<void()>& writes) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw StoreError("store '" + path_ + "': cannot commit the writes: " + why);
   }
+  if (commitHook_) commitHook_();
 }
 
 }  // namespace wob

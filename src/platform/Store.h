@@ -63,6 +63,11 @@ class Store {
   // outermost one. If `writes` throws, nothing of it lands and the exception goes on.
   void Atomically(const std::function<void()>& writes);
 
+  // Runs after each commit (a single write, or the whole of an Atomically). Where the file system
+  // needs a step of its own to keep a file (the browser's, which copies files into its database),
+  // that step hangs here.
+  void SetCommitHook(std::function<void()> hook) { commitHook_ = std::move(hook); }
+
  private:
   Store(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
   static std::unique_ptr<Store> Finish(const std::string& path, sqlite3* db, bool empty);
@@ -78,6 +83,7 @@ class Store {
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* all_ = nullptr;
+  std::function<void()> commitHook_;
 };
 
 }  // namespace wob

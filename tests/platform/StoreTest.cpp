@@ -233,6 +233,31 @@ TEST(StoreTest, FileIsPlainSqliteSharedWithOtherConnections) {
   EXPECT_FALSE(store->Find("bad").has_value());
 }
 
+// The hook is where the web build copies the file into the browser's database: it runs once
+// per commit, when the writes are in the file where a fresh connection reads them, and never
+// for writes that did not land.
+TEST(StoreTest, CommitHookRunsOncePerCommitWithTheWritesInTheFile) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  auto store = Store::Open(path);
+  std::vector<std::string> seen;
+  store->SetCommitHook([&] {
+    auto other = Store::Open(path);
+    seen.push_back(other->GetString("level", "-") + other->GetString("coins", "-"));
+  });
+  store->SetString("level", "2");
+  store->Atomically([&] {
+    store->SetString("level", "3");
+    store->Atomically([&] { store->SetString("coins", "9"); });
+  });
+  EXPECT_THROW(store->Atomically([&] {
+    store->SetString("level", "4");
+    throw StoreError("stopped");
+  }),
+               StoreError);
+  EXPECT_EQ(seen, (std::vector<std::string>{"2-", "39"}));
+}
+
 // Every write the child reported finished must be there after a SIGKILL.
 TEST(StoreTest, AcknowledgedWritesSurviveSigkill) {
   TempDir dir;
@@ -297,6 +322,8 @@ TEST(StoreTest, WriteThatDoesNotFitThrows) {
     int failures = 0;
     try {
       auto store = Store::Open(path, [](const std::string&) {});
+      int commits = 0;
+      store->SetCommitHook([&] { ++commits; });
       store->SetInt("kept", 1);
       signal(SIGXFSZ, SIG_IGN);
       rlimit limit{};
@@ -312,6 +339,7 @@ TEST(StoreTest, WriteThatDoesNotFitThrows) {
       if (store->GetInt("kept") != 1) failures |= 4;
       setrlimit(RLIMIT_FSIZE, &limit);
       store->SetInt("after", 5);
+      if (commits != 2) failures |= 16;
     } catch (...) {
       failures |= 8;
     }
@@ -321,7 +349,8 @@ TEST(StoreTest, WriteThatDoesNotFitThrows) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1 success claimed, 2 failed write visible, "
-                                       "4 earlier write lost, 8 store unusable afterwards";
+                                       "4 earlier write lost, 8 store unusable afterwards, "
+                                       "16 commit hook not run once per landed write";
   Warnings warnings;
   auto store = Store::Open(path, warnings.Sink());
   EXPECT_TRUE(warnings.messages.empty());

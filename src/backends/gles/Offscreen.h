@@ -34,7 +34,4 @@ class Offscreen {
   int width_ = 0, height_ = 0;
 };
 
-// Writes RGBA rows (from the top) as a PNG; false when the file cannot be written.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
-
 }  // namespace wob::gles
