@@ -15,6 +15,7 @@ struct PlayOptions {
   std::string screenshot;         // with frames: the last frame as a PNG
   bool inspector = false;         // start with the inspector open
   std::ostream* trace = nullptr;  // the trace from the first scene on; none when null
+  bool multisample = true;        // when the driver allows and no screenshot is asked for
 };
 
 // Parses "WxH" into width and height; false when malformed or out of 100..8192.

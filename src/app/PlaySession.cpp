@@ -93,7 +93,8 @@ std::unique_ptr<PlaySession> PlaySession::Start(const PlayOptions& options, int*
   s->window_ = std::make_unique<Window>();
   std::string error;
   // A multisampled window cannot be read back; a run that saves its last frame goes without.
-  if (!s->window_->Open(options.width, options.height, options.screenshot.empty(), &error)) {
+  const bool multisample = options.multisample && options.screenshot.empty();
+  if (!s->window_->Open(options.width, options.height, multisample, &error)) {
     std::cerr << "play: cannot open an OpenGL ES 3.0 window: " << error << "\n";
     *status = 3;
     return nullptr;

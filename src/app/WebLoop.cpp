@@ -37,6 +37,9 @@ void OneFrame(void*) {
 int RunWebPlay(PlayOptions options) {
   // The page's console carries the trace when the page asks for it (`?trace`).
   if (TraceWanted()) options.trace = &std::cout;
+  // Phones draw at two or three pixels a point, where multisampling costs more than it
+  // shows; a software renderer cannot afford it at all.
+  options.multisample = false;
   int status = 0;
   running = PlaySession::Start(options, &status).release();
   if (!running) {
