@@ -29,11 +29,11 @@ TERRAIN_PHASE = 9
 
 SKIES = {
     "SkySummer": {"shader": "sky", "color": "#3f8fe8", "secondColor": "#d4ecff",
-                  "groundColor": "#8fb07a"},
+                  "groundColor": "#8fb07a", "texture": "clouds", "clouds": 0.45},
     "SkyAutumn": {"shader": "sky", "color": "#6d5aa6", "secondColor": "#ffc28a",
-                  "groundColor": "#a0704a"},
+                  "groundColor": "#a0704a", "texture": "clouds", "clouds": 0.6},
     "SkyWinter": {"shader": "sky", "color": "#8ea9c7", "secondColor": "#f3f6fa",
-                  "groundColor": "#dde6ef"},
+                  "groundColor": "#dde6ef", "texture": "clouds", "clouds": 0.85},
 }
 SKY_TABLE = ["Sky" + name for name in LOOKS]
 

@@ -150,9 +150,9 @@ Picture Face(std::string_view kind) {
 
 const std::vector<std::string>& PatternNames() {
   static const std::vector<std::string> names = {
-      "white", "checker", "grid",       "stripes",   "dots",       "noise",     "snow",
-      "ice",   "water",   "magma",      "wood",      "brick",      "grass",     "sand",
-      "rock",  "candy",   "face_smile", "face_open", "face_dizzy", "face_angry"};
+      "white", "checker", "grid",   "stripes",    "dots",      "noise",      "snow",
+      "ice",   "water",   "magma",  "wood",       "brick",     "grass",      "sand",
+      "rock",  "candy",   "clouds", "face_smile", "face_open", "face_dizzy", "face_angry"};
   return names;
 }
 
@@ -188,6 +188,13 @@ Picture GeneratePattern(std::string_view name) {
       float fu = std::fmod(u * 4, 1.0f) - 0.5f, fv = std::fmod(v * 4, 1.0f) - 0.5f;
       float d = std::hypot(fu, fv);
       Set(out, Mix({1, 1, 1}, {0.75f, 0.77f, 0.82f}, 1 - Smooth(0.2f, 0.24f, d)));
+    });
+  }
+  if (name == "clouds") {
+    // Puffs with clear sky between them: the sky shader cuts the cover out of this.
+    return Paint(256, [](float u, float v, float out[4]) {
+      float n = Fbm(u, v, 3, 5, 29);
+      Set(out, {n, n, n});
     });
   }
   if (name == "noise") {

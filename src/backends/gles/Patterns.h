@@ -15,8 +15,9 @@ struct Picture {
 
 // The textures we draw ourselves, tileable: "white", "checker", "grid", "stripes", "dots",
 // "noise", "snow", "ice", "water", "magma", "wood", "brick", "grass", "sand", "rock",
-// "candy", and the faces "face_smile", "face_open", "face_dizzy", "face_angry" (transparent
-// around the features). Empty picture for an unknown name.
+// "candy",
+// "clouds" (the sky's cloud layer), and the faces "face_smile", "face_open", "face_dizzy",
+// "face_angry" (transparent around the features). Empty picture for an unknown name.
 Picture GeneratePattern(std::string_view name);
 const std::vector<std::string>& PatternNames();
 

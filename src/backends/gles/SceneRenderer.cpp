@@ -486,6 +486,12 @@ void SceneRenderer::Render(Engine& engine, int width, int height, RenderStats& s
     glUniform3fv(sky_.Uniform("u_ground"), 1, glm::value_ptr(G(ground)));
     glUniform3fv(sky_.Uniform("u_sunDir"), 1, glm::value_ptr(lightDir_));
     glUniform3fv(sky_.Uniform("u_sunColor"), 1, glm::value_ptr(lightColor_));
+    bool clouds = sky->shader == "sky" && sky->clouds > 0 && !sky->texture.empty();
+    glUniform1f(sky_.Uniform("u_clouds"), clouds ? sky->clouds : 0.0f);
+    glUniform2f(sky_.Uniform("u_cloudScale"), 0.25f * sky->tiling.x, 0.25f * sky->tiling.y);
+    glUniform1i(sky_.Uniform("u_tex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, clouds ? textures_.Get(sky->texture) : textures_.Get("white"));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -162,6 +162,9 @@ uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
+uniform sampler2D u_tex;
+uniform float u_clouds;
+uniform vec2 u_cloudScale;
 out vec4 o_color;
 void main() {
   vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
@@ -171,6 +174,15 @@ void main() {
                         : mix(u_horizon, u_ground, pow(-dir.y, 0.35));
   float sun = max(dot(dir, u_sunDir), 0.0);
   c += u_sunColor * (pow(sun, 900.0) * 1.5 + pow(sun, 24.0) * 0.18);
+  if (u_clouds > 0.0 && dir.y > 0.0) {
+    // A flat layer overhead, seen in perspective; it thins out towards the horizon.
+    vec2 uv = dir.xz / (dir.y + 0.12) * u_cloudScale;
+    float n = texture(u_tex, uv).r;
+    float edge = 1.0 - u_clouds * 0.6;
+    float cover = smoothstep(edge - 0.12, edge + 0.12, n) * smoothstep(0.0, 0.3, dir.y);
+    vec3 cloud = mix(vec3(1.0), u_horizon, 0.35) * (0.85 + 0.15 * n) + u_sunColor * pow(sun, 6.0) * 0.15;
+    c = mix(c, cloud, cover * 0.9);
+  }
   o_color = vec4(c, 1.0);
 }
 )";

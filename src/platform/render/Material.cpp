@@ -40,6 +40,8 @@ MaterialPtr Material::FromJson(const nlohmann::json& j, std::string name) {
         FieldTraits<bool>::Read(m->transparent, value, none);
       } else if (key == "glossiness") {
         FieldTraits<float>::Read(m->glossiness, value, none);
+      } else if (key == "clouds") {
+        FieldTraits<float>::Read(m->clouds, value, none);
       } else if (key == "name") {
         FieldTraits<std::string>::Read(m->name, value, none);
       } else {

@@ -26,10 +26,11 @@ struct Material {
   Vec2 offset{0, 0};
   bool transparent = false;
   float glossiness = 0.2f;
+  float clouds = 0;  // sky: cover cut from the main texture, 0 clear to 1 overcast
 
   std::shared_ptr<Material> Clone() const;
   // Reads a definition: {"shader", "color", "secondColor", "groundColor", "texture",
-  // "tiling", "offset", "transparent", "glossiness"}; throws FieldError on unknown keys.
+  // "tiling", "offset", "transparent", "glossiness", "clouds"}; throws FieldError on unknown keys.
   static std::shared_ptr<Material> FromJson(const nlohmann::json& j, std::string name = "");
   nlohmann::json ToJson() const;
 };
