@@ -28,7 +28,9 @@ class BattleController : public RunController {
 
   static constexpr int kDashWindow = 39;
 
-  BattleController() : RunController({.faceSwitchStep = 10, .warmUpSteps = 30}) {}
+  // A battle writes no key: its presses are not the stage's.
+  BattleController()
+      : RunController({.faceSwitchStep = 10, .warmUpSteps = 30, .countsPresses = false}) {}
 
   void OnStart() override;
   void OnFrame() override;

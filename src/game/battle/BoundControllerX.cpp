@@ -2,6 +2,7 @@
 
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleManager.h"
+#include "game/battle/EnemyController.h"
 #include "game/player/Ragcontroller.h"
 #include "game/stage/SoundController.h"
 #include "platform/ComponentRegistry.h"

@@ -6,6 +6,7 @@ namespace wob {
 
 class BattleController;
 class BattleManager;
+class EnemyController;
 
 // A fighter's bubble. On the player's side it runs as the play scene's bubble with the stick
 // taken as it is, a dash on release (which opens the fighter's dash window), a stronger pull
@@ -15,7 +16,7 @@ class BattleManager;
 class BoundControllerX : public PlayerBubble {
  public:
   Ref<BattleController> pc;
-  Ref<Component> ec;  // a rival's AI; carried, not read
+  Ref<EnemyController> ec;  // carried, not read
   Ref<GameObject> toge;
   float iniScaToge = 0;
   int isEnemy = 0;

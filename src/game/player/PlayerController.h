@@ -13,7 +13,8 @@ class PlayerController : public RunController {
 
   static constexpr int kWarmUpSteps = 100;
 
-  PlayerController() : RunController({.faceSwitchStep = 60, .warmUpSteps = kWarmUpSteps}) {}
+  PlayerController()
+      : RunController({.faceSwitchStep = 60, .warmUpSteps = kWarmUpSteps, .countsPresses = true}) {}
 
   void StartGame();
 

@@ -28,7 +28,7 @@ void RunController::OnFrame() {
   if (isPause != 0 || isFail != 0 || isComp != 0) return;
   Input& input = engine().GetInput();
   Store& store = engine().GetStore();
-  if (input.Pressed()) store.SetInt("RCount", store.GetInt("RCount") + 1);
+  if (feel_.countsPresses && input.Pressed()) store.SetInt("RCount", store.GetInt("RCount") + 1);
   if (input.Held()) {
     isCheck = 1;
     movementInput = Steer(fj ? fj->Horizontal() : 0, fj ? fj->Vertical() : 0);

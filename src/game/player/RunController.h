@@ -50,6 +50,7 @@ class RunController : public FigureController {
   struct Feel {
     int faceSwitchStep;  // run step at which the start faces and camera give way
     int warmUpSteps;     // input is ignored up to this run step
+    bool countsPresses;  // presses count into the stage's "RCount"
   };
   explicit RunController(Feel feel) : feel_(feel) {}
 
