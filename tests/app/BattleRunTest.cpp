@@ -109,5 +109,20 @@ TEST_F(BattleRunTest, BelowLevelTenThereIsNoWayIn) {
   EXPECT_EQ(StepOf(run, "scene", "WobbalonPlaBattle"), -1);
 }
 
+TEST_F(BattleRunTest, ThePlayerFightsInTheSelectedSkinTheRivalInAnother) {
+  Run("store " + store + " set Skin 3");
+  std::string before = Run("store " + store + " dump");
+  std::vector<json> run =
+      Sim("--scene WobbalonPlaBattle --steps 5", "2 inspect Player\n2 inspect Enemy\n");
+  std::vector<int> skins;
+  for (const json& r : run) {
+    if (r["kind"] == "inspect") skins.push_back(r["components"]["BattleSkin"]["skin"]);
+  }
+  ASSERT_EQ(skins.size(), 2u);
+  EXPECT_EQ(skins[0], 3);
+  EXPECT_NE(skins[1], 3);
+  EXPECT_EQ(Run("store " + store + " dump"), before);
+}
+
 }  // namespace
 }  // namespace wob
