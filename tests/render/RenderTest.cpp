@@ -13,6 +13,7 @@
 #include "platform/fx/ParticleSystem.h"
 #include "platform/fx/Spherify.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Image.h"
 
 namespace wob {
@@ -96,6 +97,27 @@ TEST_F(RenderTest, AFrameIsNotBlankAndTheFigureStandsOutAgainstTheSky) {
   EXPECT_GT(sky.b, sky.r) << "behind the head is sky";
   EXPECT_GT(with.At(head).Diff(sky), 60) << "the head is drawn over it";
   EXPECT_GT(with.CountDifferent(without), 400) << "the figure covers a good part of the picture";
+}
+
+// Clouds are cut from the sky material's texture: whiter than the sky they cover.
+TEST_F(RenderTest, ASkyWithCloudCoverShowsClouds) {
+  engine.Find("Main Camera")->transform().SetLocalEulerAngles({-50, 0, 0});
+  MaterialPtr sky = RenderSettings::Active(engine)->skybox;
+  Picture clear, cloudy;
+  DRAW_OR_SKIP(clear);
+  sky->texture = "clouds";
+  sky->clouds = 0.8f;
+  DRAW_OR_SKIP(cloudy);
+  int changed = 0, whiter = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      Rgb a = clear.At(x, y), b = cloudy.At(x, y);
+      if (b.Diff(a) <= 30) continue;
+      ++changed;
+      whiter += b.r > a.r && b.r - b.b > a.r - a.b;
+    }
+  EXPECT_GT(changed, kW * kH / 8) << "clouds over a good part of a view of the sky";
+  EXPECT_GT(whiter, changed * 9 / 10);
 }
 
 TEST_F(RenderTest, AnInflatedBubbleLooksDifferentFromAFlatOne) {

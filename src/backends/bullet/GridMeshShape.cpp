@@ -19,8 +19,8 @@ GridMeshShape::GridMeshShape(btStridingMeshInterface* mesh, const float* vertice
   nz_ = std::clamp(static_cast<int>(cells / static_cast<float>(nx_)), 1, 4096);
   x0_ = lo.x();
   z0_ = lo.z();
-  cellX_ = ex / static_cast<float>(nx_);
-  cellZ_ = ez / static_cast<float>(nz_);
+  invX_ = static_cast<float>(nx_) / ex;
+  invZ_ = static_cast<float>(nz_) / ez;
 
   // Two passes over the triangles' x-z boxes: count per cell, then fill.
   std::vector<int> box(static_cast<size_t>(triangles) * 4);
@@ -52,9 +52,12 @@ GridMeshShape::GridMeshShape(btStridingMeshInterface* mesh, const float* vertice
   seen_.assign(static_cast<size_t>(triangles), 0);
 }
 
+// Truncation is enough: anything left of the first cell clamps onto it.
 void GridMeshShape::Cell(float x, float z, int& cx, int& cz) const {
-  cx = std::clamp(static_cast<int>(std::floor((x - x0_) / cellX_)), 0, nx_ - 1);
-  cz = std::clamp(static_cast<int>(std::floor((z - z0_) / cellZ_)), 0, nz_ - 1);
+  float fx = std::clamp((x - x0_) * invX_, 0.0f, static_cast<float>(nx_ - 1));
+  float fz = std::clamp((z - z0_) * invZ_, 0.0f, static_cast<float>(nz_ - 1));
+  cx = static_cast<int>(fx);
+  cz = static_cast<int>(fz);
 }
 
 void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
