@@ -14,7 +14,7 @@ SURFACES = {
     1: ("Meadow", [("noise", "#8fd06a"), ("sand", "#e8904a"), ("snow", "#c9d5e4")]),
     2: ("Dune", [("sand", "#f2e6d0"), ("sand", "#d9825a"), ("ice", "#c4d6ea")]),
     4: ("Cobble", [("rock", "#e6dccb"), ("rock", "#c98d62"), ("snow", "#c6d2e2")]),
-    5: ("Candy", [("candy", "#fff0f4"), ("candy", "#ffc27a"), ("candy", "#a8cfee")]),
+    5: ("Candy", [("candy", "#fff0f4"), ("candy", "#ffc27a"), ("stripes", "#b4d2ee")]),
     6: ("Brick", [("brick", "#ffffff"), ("brick", "#c8845a"), ("brick", "#b4c4da")]),
     7: ("Timber", [("wood", "#ffffff"), ("wood", "#b86a3c"), ("wood", "#a9bad2")]),
     8: ("Rock", [("rock", "#c9c3b8"), ("rock", "#a07458"), ("snow", "#ccd7e5")]),
