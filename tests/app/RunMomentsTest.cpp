@@ -190,12 +190,14 @@ TEST_F(RunMomentsTest, TheRunIsHeardAndTheFailIsSeenBeforeTheFadeCoversIt) {
 // The sound switch on the screen mutes music and sound together, says so, and a later
 // launch over the same store starts muted.
 TEST_F(RunMomentsTest, TheSoundSwitchMutesEverythingAndIsRemembered) {
-  Engine& engine = Launch(1);
+  Launch(1);
   Steps(1);
-  auto label = [&] { return engine.Find("SoundToggle")->GetComponentInChildren<Text>()->Label(); };
+  // The switch of the launch at hand: the second launch brings a new engine.
+  auto control = [&] { return game->engine().Find("SoundToggle"); };
+  auto label = [&] { return control()->GetComponentInChildren<Text>()->Label(); };
   EXPECT_FALSE(sound->Muted());
   EXPECT_EQ(label(), "SOUND\nON");
-  ASSERT_TRUE(engine.Find("SoundToggle")->GetComponent<Button>()->Press());
+  ASSERT_TRUE(control()->GetComponent<Button>()->Press());
   EXPECT_EQ(sound->Count("click"), 1) << "a control sounds its tap";
   EXPECT_TRUE(sound->Muted());
   EXPECT_EQ(label(), "SOUND\nOFF");
