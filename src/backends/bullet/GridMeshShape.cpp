@@ -7,7 +7,7 @@ namespace wob::bullet {
 
 GridMeshShape::GridMeshShape(btStridingMeshInterface* mesh, const float* vertices,
                              const int* indices, int triangles)
-    : btTriangleMeshShape(mesh), vertices_(vertices), indices_(indices), triangles_(triangles) {
+    : btTriangleMeshShape(mesh), vertices_(vertices), indices_(indices) {
   // A concave type that nothing in Bullet handles on its own: the tree mesh's type would have
   // this taken for a tree, the custom one for a distance field.
   m_shapeType = FAST_CONCAVE_MESH_PROXYTYPE;

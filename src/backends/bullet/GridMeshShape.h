@@ -29,7 +29,6 @@ ATTRIBUTE_ALIGNED16(class) GridMeshShape : public btTriangleMeshShape {
 
   const float* vertices_;
   const int* indices_;
-  int triangles_;
   float x0_ = 0, z0_ = 0, invX_ = 1, invZ_ = 1;  // cells per unit
   int nx_ = 1, nz_ = 1;
   std::vector<int> start_;  // triangles of cell i: items_[start_[i] .. start_[i + 1])
