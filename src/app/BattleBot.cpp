@@ -4,6 +4,7 @@
 
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleManager.h"
+#include "game/battle/BoundControllerX.h"
 #include "game/player/Ragcontroller.h"
 #include "platform/Engine.h"
 #include "platform/physics/Rigidbody.h"
@@ -64,11 +65,19 @@ void BattleBot::Fight(Input& input, PointerState& pointer, const BattleManager& 
   to.y = 0;
   float distance = to.Magnitude();
   Vec3 dir = to.Normalized();
-  auto* fighter = bm.Player ? bm.Player->GetComponent<BattleController>() : nullptr;
-  bool warm = fighter && fighter->startbuffer > 100;  // the bubble dashes after 100 steps held
+  auto* bubble = bm.Player ? bm.Player->GetComponentInChildren<BoundControllerX>() : nullptr;
+  // The bubble dashes on release only 100 steps after the first press: till then the bot
+  // keeps its distance and lets the opponent come.
+  if (!bubble || bubble->kos <= 100) {
+    pointer.down = false;
+    phase_ = Phase::Lift;
+    frames_ = 0;
+    input.SetScriptedAxes(std::nullopt);
+    return;
+  }
   if (phase_ == Phase::Hold) {
     ++held_;
-    bool dash = warm && held_ > 20 && distance < kDashRange;
+    bool dash = held_ > 6 && distance < kDashRange;
     if (dash || --frames_ <= 0) {
       phase_ = Phase::Lift;
       frames_ = random_.Range(6, 14);

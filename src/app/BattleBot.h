@@ -12,8 +12,9 @@ namespace wob {
 class BattleManager;
 class Engine;
 
-// The bot's half for the battle scene: it taps the start, then holds the stick towards the
-// opponent and lets go when close, so the release dashes into it, and presses again.
+// The bot's half for the battle scene: it taps the start, waits until its bubble can dash,
+// then holds the stick towards the opponent and lets go when close, so the release dashes
+// into it, and presses again.
 class BattleBot {
  public:
   struct Battle {
@@ -30,7 +31,7 @@ class BattleBot {
   const std::vector<Battle>& Battles() const { return battles_; }
   std::string Summary() const;
 
-  static constexpr float kDashRange = 3.5f;  // metres to the opponent at which to let go
+  static constexpr float kDashRange = 4.5f;  // metres to the opponent at which to let go
 
  private:
   enum class Phase { Look, Tap, Hold, Lift };
