@@ -12,6 +12,7 @@
 #include "game/battle/BoundControllerX.h"
 #include "game/battle/HPController.h"
 #include "game/battle/ToBattleController.h"
+#include "game/player/PlayerController.h"
 #include "game/player/Ragcontroller.h"
 #include "game/stage/HitSmoke.h"
 #include "platform/SceneFader.h"
@@ -397,6 +398,18 @@ TEST(BattleButton, PunchEndsAtItsScaleAndOutDeactivatesWithoutDestroying) {
   button.ToBattle();
   EXPECT_TRUE(h.engine().Fader().Busy());
   EXPECT_EQ(h.store().All().size(), 1u) << "only the level set above";
+}
+
+TEST(BattleEntry, AClearWithToBattleContinuesIntoTheBattleScene) {
+  GameHarness h;
+  h.Load("Flow");
+  h.Frames(1);
+  auto& pc = h.Get<PlayerController>("Figure");
+  pc.toBattle = 1;
+  pc.OnComp();
+  for (int i = 0; i < 400 && h.Scenes().size() < 2; ++i) h.Frames(1);
+  ASSERT_EQ(h.Scenes().size(), 2u);
+  EXPECT_EQ(h.Scenes().back(), "WobbalonPlaBattle");
 }
 
 }  // namespace
