@@ -45,12 +45,17 @@ inline float Lerp(float a, float b, float t) {
 }  // namespace
 
 float PerlinNoise(float x, float y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;
   const std::array<uint8_t, 512>& p = Permutation();
   float fx = std::floor(x), fy = std::floor(y);
-  auto ix = static_cast<size_t>(static_cast<int64_t>(fx) & 255);
-  auto iy = static_cast<size_t>(static_cast<int64_t>(fy) & 255);
   x -= fx;
   y -= fy;
+  // The lattice repeats every 256 cells; points too far for an integer wrap as floats first.
+  constexpr float kFar = 1e15f;
+  if (std::fabs(fx) > kFar) fx -= 256 * std::floor(fx / 256);
+  if (std::fabs(fy) > kFar) fy -= 256 * std::floor(fy / 256);
+  auto ix = static_cast<size_t>(static_cast<int64_t>(fx) & 255);
+  auto iy = static_cast<size_t>(static_cast<int64_t>(fy) & 255);
   size_t a = p[ix] + iy, b = p[ix + 1] + iy;
   float u = Fade(x), v = Fade(y);
   float bottom = Lerp(Grad(p[a], x, y), Grad(p[b], x - 1, y), u);

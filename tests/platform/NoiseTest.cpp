@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Noise.h"
 
@@ -39,6 +40,17 @@ TEST(NoiseTest, SpansAboutZeroToOne) {
     EXPECT_GT(high, 0.8f);
     EXPECT_NEAR(sum / n, 0.5, 0.05);
   }
+}
+
+TEST(NoiseTest, FarAndNonFinitePointsStayInRange) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float points[][2] = {{1e9f, -3e12f}, {-1e30f, 7.5f}, {inf, 0}, {0, -inf}, {NAN, 2}};
+  for (auto& pt : points) {
+    float v = PerlinNoise(pt[0], pt[1]);
+    EXPECT_TRUE(v >= -0.02f && v <= 1.02f) << pt[0] << ", " << pt[1] << " gave " << v;
+  }
+  // Whole cells apart by the lattice's period, points read alike.
+  EXPECT_NEAR(PerlinNoise(3.3f, 1.7f), PerlinNoise(3.3f + 256, 1.7f - 512), 1e-4f);
 }
 
 TEST(NoiseTest, SmoothAndRepeatable) {

@@ -62,6 +62,9 @@ void GridMeshShape::Cell(float x, float z, int& cx, int& cz) const {
 
 void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                         const btVector3& aabbMax) const {
+  // A box gone to NaN (a body blown apart) overlaps nothing.
+  if (!(aabbMin.x() <= aabbMax.x() && aabbMin.y() <= aabbMax.y() && aabbMin.z() <= aabbMax.z()))
+    return;
   if (aabbMax.x() < m_localAabbMin.x() || aabbMin.x() > m_localAabbMax.x() ||
       aabbMax.y() < m_localAabbMin.y() || aabbMin.y() > m_localAabbMax.y() ||
       aabbMax.z() < m_localAabbMin.z() || aabbMin.z() > m_localAabbMax.z())
