@@ -29,6 +29,8 @@ class HazardWorld : public ReactionWorld {
   // Live shards of shattered objects.
   int Shards() const;
   int Step() { return engine().GetTime().StepCount(); }
+  // Destroyed, or already freed at the end of its frame.
+  static bool Gone(const Ref<GameObject>& o) { return !o || o->IsDestroyed(); }
 };
 
 }  // namespace wob::test

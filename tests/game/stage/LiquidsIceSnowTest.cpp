@@ -107,32 +107,32 @@ TEST(IceController, BreaksOnTheBubblesSecondTouchAfterTheLock) {
   w.Out("Bubble");
   w.Frame(9);
   EXPECT_EQ(ice.isTouch, 0);
-  GameObject& block = w.Object("Ice");
+  Ref<GameObject> block = &w.Object("Ice");
   w.Into("Bubble", "Ice");
-  EXPECT_TRUE(block.IsDestroyed());
+  EXPECT_TRUE(HazardWorld::Gone(block));
   EXPECT_GT(w.Shards(), 0);
 }
 
 TEST(SnowballController, APlainBallBurstsAtThePlayersTouchAndIgnoresRivals) {
   HazardWorld w;
-  GameObject& ball = w.Object("Snowball");
+  Ref<GameObject> ball = &w.Object("Snowball");
   w.Into("Rival", "Snowball");
   w.Into("RivalLimb", "Snowball");
-  EXPECT_FALSE(ball.IsDestroyed());
+  EXPECT_FALSE(HazardWorld::Gone(ball));
   EXPECT_EQ(w.Get<SnowballController>("Snowball").isTouch, 0);
   w.Into("Torso", "Snowball");
-  EXPECT_TRUE(ball.IsDestroyed());
+  EXPECT_TRUE(HazardWorld::Gone(ball));
   EXPECT_GT(w.Shards(), 0);
 }
 
 TEST(SnowballController, AWallBallLitByAnyFigureBurstsNineStepsLater) {
   for (const char* who : {"Rival", "RivalLimb", "Bubble", "Torso"}) {
     HazardWorld w;
-    GameObject& ball = w.Object("WallBall");
+    Ref<GameObject> ball = &w.Object("WallBall");
     w.Into(who, "WallBall");
     EXPECT_EQ(w.Get<SnowballController>("WallBall").isTouch, 1) << who;
     int lit = w.Step();
-    while (!ball.IsDestroyed() && w.Step() < lit + 30) w.Frame();
+    while (!HazardWorld::Gone(ball) && w.Step() < lit + 30) w.Frame();
     EXPECT_EQ(w.Step() - lit, 9) << who;
     EXPECT_GT(w.Shards(), 0) << who;
   }

@@ -20,12 +20,12 @@ namespace {
 
 TEST(HouseDes, ShattersOnceAtThePlayersFirstTouchAndNotForRivals) {
   HazardWorld w;
-  GameObject& house = w.Object("House");
+  Ref<GameObject> house = &w.Object("House");
   w.Into("Rival", "House");
   w.Into("RivalLimb", "House");
-  EXPECT_FALSE(house.IsDestroyed());
+  EXPECT_FALSE(HazardWorld::Gone(house));
   w.Into("Bubble", "House");
-  EXPECT_TRUE(house.IsDestroyed());
+  EXPECT_TRUE(HazardWorld::Gone(house));
   EXPECT_EQ(w.Shards(), 8);
   w.Object("Torso").transform().SetPosition(Vec3(60, 0, 0));
   w.Frame();  // the house is gone: nothing more
@@ -49,14 +49,14 @@ TEST(InteractiveObject, EachKindReactsOnceToThePlayersFirstTouch) {
   };
   for (const KnockCase& c : cases) {
     HazardWorld w;
-    GameObject& prop = w.Object(c.prop);
-    w.Into(c.by, c.prop, c.at * prop.transform().LocalScale().x);
+    Ref<GameObject> prop = &w.Object(c.prop);
+    w.Into(c.by, c.prop, c.at * prop->transform().LocalScale().x);
     int touched = w.Step();
     w.Frame();
     EXPECT_NEAR(w.Velocity(c.prop).z, c.speed, c.speed * 0.02f + 1e-3f) << c.prop;
     EXPECT_EQ(w.Events("Hit_Object"), 1) << c.prop;
-    while (!prop.IsDestroyed() && w.Step() < touched + 20) w.Frame();
-    EXPECT_EQ(prop.IsDestroyed(), c.goesAtStep5) << c.prop;
+    while (!HazardWorld::Gone(prop) && w.Step() < touched + 20) w.Frame();
+    EXPECT_EQ(HazardWorld::Gone(prop), c.goesAtStep5) << c.prop;
     if (c.goesAtStep5) {
       EXPECT_EQ(w.Step() - touched, 4) << c.prop;
     }
