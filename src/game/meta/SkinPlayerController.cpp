@@ -1,6 +1,7 @@
 #include "game/meta/SkinPlayerController.h"
 
 #include "game/meta/ScreenTweens.h"
+#include "game/stage/ChilSphere.h"
 #include "game/stage/ChilToge.h"
 #include "platform/Animator.h"
 #include "platform/ComponentRegistry.h"

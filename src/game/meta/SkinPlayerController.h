@@ -6,6 +6,7 @@
 namespace wob {
 
 class Animator;
+class ChilSphere;
 class ChilToge;
 class Spherify;
 
@@ -18,7 +19,7 @@ class SkinPlayerController : public Component {
   Ref<Spherify> sp1;
   Ref<Animator> animCon;
   Ref<ChilToge> ct;
-  Ref<Component> cs;  // the speed sphere, when a display figure carries one; not read
+  Ref<ChilSphere> cs;
   int stype = 0;
   int fue = 0;
   int hel = 0;
