@@ -61,7 +61,7 @@ def image(color, sprite="round", raycast=False):
 def veil(color):
     """A screen's backing: a control with no operation, so every tap that misses the
     screen's own controls stays with the screen instead of reaching the stage."""
-    return [image(color, "", raycast=True), comp("Button")]
+    return [image(color, "", raycast=True), comp("Button", sound="")]
 
 
 def text(name, x, y, w, h, words, size, color=INK, outline=False):
@@ -85,7 +85,7 @@ def control(name, x, y, w, h, words, color, actions, size=46, extra=()):
 # ------------------------------------------------------------------ coins and the result
 
 def coin_counter():
-    panel = element("CoinPanel", -350, 860, 330, 110, [image((0.1, 0.12, 0.25, 0.6), "pill")],
+    panel = element("CoinPanel", 0, 660, 330, 110, [image((0.1, 0.12, 0.25, 0.6), "pill")],
                     children=[
         element("TargetCoinPos", -110, 0, 84, 84, [image(GOLD, "circle")], children=[
             text("Mark", 0, 0, 84, 84, "C", 50, (0.75, 0.5, 0.05, 1))]),
@@ -250,7 +250,7 @@ def skin_button():
     # Skins granted since the screen was last built lose their rewarded-ad control.
     opens += [action(entry_path(n) + "/SkinGet%d" % n, "SkinDesButton", "CheckDesthis")
               for n in range(1, 10)]
-    return element("SkinButton", -430, 650, 170, 170, [
+    return element("SkinButton", 430, 600, 170, 170, [
         image((1, 1, 1, 0.92), "circle", raycast=True),
         comp("Button", onClick=opens),
         comp("SkinButtonController", pochi=path + "/Dot"),
@@ -268,13 +268,13 @@ def skin_hint():
     # From level 6, one level before the skin button: a teaser that opens the skin screen
     # and shrinks away once a skin screen has been opened from it or the button.
     path = CANVAS + "/SkinHint"
-    return element("SkinHint", -290, 520, 300, 90, [
+    return element("SkinHint", 215, 600, 250, 90, [
         image(ORANGE, "pill", raycast=True),
         comp("Button", onClick=[action(SCREENS, "SkinCanvasController", "PopSkin"),
                                 action(path, "OutSkinButton", "OutSkin")]),
         comp("OutSkinButton", skinButton=path),
         comp("DesSkinProps", isText=1, Ikiti=12),
-    ], children=[text("Label", 0, 0, 300, 90, "NEW SKINS!", 40, (1, 1, 1, 1), True)])
+    ], children=[text("Label", 0, 0, 250, 90, "NEW SKINS!", 36, (1, 1, 1, 1), True)])
 
 
 # ------------------------------------------------------------------ the studio
