@@ -246,7 +246,7 @@ def skin_button():
     path = CANVAS + "/SkinButton"
     opens = [action(path, "SkinButtonController", "Pushpochi"),
              action(SCREENS, "SkinCanvasController", "PopSkin"),
-             action(CANVAS + "/SkinHint", "OutSkinButton", "OutSkin")]
+             action(CANVAS + "/OutSkinButton", "OutSkinButton", "OutSkin")]
     # Skins granted since the screen was last built lose their rewarded-ad control.
     opens += [action(entry_path(n) + "/SkinGet%d" % n, "SkinDesButton", "CheckDesthis")
               for n in range(1, 10)]
@@ -264,11 +264,11 @@ def skin_button():
     ])
 
 
-def skin_hint():
+def skin_teaser():
     # From level 6, one level before the skin button: a teaser that opens the skin screen
     # and shrinks away once a skin screen has been opened from it or the button.
-    path = CANVAS + "/SkinHint"
-    return element("SkinHint", 215, 600, 250, 90, [
+    path = CANVAS + "/OutSkinButton"
+    return element("OutSkinButton", 215, 600, 250, 90, [
         image(ORANGE, "pill", raycast=True),
         comp("Button", onClick=[action(SCREENS, "SkinCanvasController", "PopSkin"),
                                 action(path, "OutSkinButton", "OutSkin")]),
@@ -359,7 +359,7 @@ def widgets():
             comp("ActionsOnEnable", delay=1.0,
                  actions=[action(CANVAS + "/RestartUI", "RestartUI", "RestartDisp")]),
         ]),
-        obj("StartPrompt", components=[
+        obj("ButtonAnim", components=[
             comp("ButtonAnim", nothatext=CANVAS + "/StartButton/Label", ttype=0)]),
         obj("NetworkCheck", components=[full(), comp("NetworkCheck",
                                                      ne=CANVAS + "/NetworkCheck/Notice")],
@@ -376,7 +376,7 @@ def hex_color(h):
 
 def canvas_children():
     """Screen objects added to the play scene's canvas, drawn above the base controls."""
-    return widgets() + [coin_counter(), skin_hint(), skin_button(), result_screen(),
+    return widgets() + [coin_counter(), skin_teaser(), skin_button(), result_screen(),
                         skin_screens()]
 
 
