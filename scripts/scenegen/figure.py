@@ -208,11 +208,13 @@ def figure_prefab(spiky=False, sphere=False):
     # (about 2.5 m on) and aims between there and the start, so the figure stays in frame.
     children.append(obj("IntroCam", position=(-2.0, 2.2, 7.0), rotation=(16.5, 158.5, 0),
                         components=[comp("Camera", depth=2, fieldOfView=40)]))
-    # Confetti shown on clear.
+    # Confetti shown on clear; a scene wires what else the clear brings up (the result panel)
+    # to its coming on.
     children.append(obj("Comp", position=(0, 2.5, 0), components=[comp(
         "ParticleSystem", playOnAwake=True, burst=60, rate=20, duration=1.5, lifetime=1.6,
         speed=5, spread=60, size=0.22, endSize=0.1, gravity=4, sprite="star",
-        startColor=[1, 0.85, 0.2, 1], endColor=[1, 0.3, 0.6, 0.2])]))
+        startColor=[1, 0.85, 0.2, 1], endColor=[1, 0.3, 0.6, 0.2]),
+        comp("ActionsOnEnable", delay=0.2)]))
 
     spiky_parts = [comp("TogeController", toge="/Figure/bod/Spikes", pc="/Figure")] if spiky else []
     return obj("Figure", tag="Player", position=(0, 0.02, 0), components=spiky_parts + [
@@ -311,6 +313,8 @@ def skin(n):
     }
     for path in SUIT_LOOKS:
         s[path] = {"MeshRenderer": {"material": SKIN_SUITS[n]}}
+    from . import meta
+    s["Comp"] = {"ActionsOnEnable": {"actions": meta.result_actions()}}
     prefab = {SPIKY_SKIN: "FigureSpiky", SPHERE_SKIN: "FigureSphere"}.get(n, "Figure")
     o = {"prefab": prefab, "name": "Skin%d" % n,
          "set": s}

@@ -16,6 +16,7 @@
 #include "game/stage/SoundToggle.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/sdk/AdScreen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ScreenInput.h"
 
@@ -185,7 +186,13 @@ bool PlaySession::Frame(int* status) {
   int stepsBefore = engine.GetTime().StepCount();
   auto t0 = Clock::now();
   try {
-    engine.RunFrame(dt);
+    // A phone pauses the game under a full-screen ad; only the ad and its clock go on.
+    AdScreen* ads = engine.Service<AdScreen>();
+    if (ads && ads->State().showing) {
+      engine.RunHeldFrame(dt);
+    } else {
+      engine.RunFrame(dt);
+    }
   } catch (const std::exception& ex) {
     std::cerr << "play: " << ex.what() << "\n";
     *status = 1;

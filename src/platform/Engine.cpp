@@ -42,6 +42,7 @@ void Engine::SetPhysics(std::unique_ptr<PhysicsWorld> physics) {
 void Engine::RunFrame(float dt) {
   time_.frameDelta_ = dt;
   time_.now_ += dt;
+  time_.realNow_ += dt;
   if (inputSource_) inputSource_->Sample(input_, time_.stepCount_);
 
   accumulator_ += dt;
@@ -61,7 +62,7 @@ void Engine::RunFrame(float dt) {
   }
 
   tweens_->Advance(dt);
-  AdvanceTimers(time_.now_);
+  AdvanceTimers(false);
   fader_->Advance(dt);
 
   FreeDestroyed();
@@ -70,6 +71,15 @@ void Engine::RunFrame(float dt) {
     requestedScene_.clear();
     LoadSceneNow(name);
   }
+  ++time_.frameCount_;
+}
+
+void Engine::RunHeldFrame(float dt) {
+  time_.frameDelta_ = dt;
+  time_.realNow_ += dt;
+  if (inputSource_) inputSource_->Sample(input_, time_.stepCount_);
+  AdvanceTimers(true);
+  FreeDestroyed();
   ++time_.frameCount_;
 }
 
@@ -96,22 +106,31 @@ void Engine::RunPendingStarts() {
   pendingStart_.clear();
 }
 
-void Engine::AdvanceTimers(double now) {
+void Engine::AdvanceTimers(bool held) {
   if (timers_.empty()) return;
-  std::vector<Timer> due;
+  auto due = [this, held](const Timer& t) {
+    if (held && !t.realtime) return false;
+    return t.due <= (t.realtime ? time_.realNow_ : time_.now_) + 1e-9;
+  };
+  std::vector<Timer> ready;
   auto split = std::stable_partition(timers_.begin(), timers_.end(),
-                                     [now](const Timer& t) { return t.due > now + 1e-9; });
-  std::move(split, timers_.end(), std::back_inserter(due));
+                                     [&due](const Timer& t) { return !due(t); });
+  std::move(split, timers_.end(), std::back_inserter(ready));
   timers_.erase(split, timers_.end());
-  std::stable_sort(due.begin(), due.end(),
+  std::stable_sort(ready.begin(), ready.end(),
                    [](const Timer& a, const Timer& b) { return a.due < b.due; });
-  for (Timer& t : due) {
+  for (Timer& t : ready) {
     if (!t.owner.expired()) t.fn();
   }
 }
 
 void Engine::Invoke(const Object& owner, float seconds, std::function<void()> fn) {
   timers_.push_back({time_.now_ + std::max(0.0f, seconds), owner.LifeToken(), std::move(fn)});
+}
+
+void Engine::InvokeRealtime(const Object& owner, float seconds, std::function<void()> fn) {
+  timers_.push_back(
+      {time_.realNow_ + std::max(0.0f, seconds), owner.LifeToken(), std::move(fn), true});
 }
 
 void Engine::Log(const std::string& text) {

@@ -44,6 +44,10 @@ class Engine {
 
   // --- the loop
   void RunFrame(float dt);
+  // A frame while the game is held, as a phone pauses an app under a full-screen ad: input is
+  // sampled (the screens above the game take it) and the real clock and its delayed calls
+  // (InvokeRealtime) advance; no step, hook, tween, game-time call or fade moves.
+  void RunHeldFrame(float dt);
   void SetInputSource(InputSource* source) { inputSource_ = source; }
 
   // --- objects
@@ -100,6 +104,8 @@ class Engine {
   void SetLogToStderr(bool on) { logToStderr_ = on; }
   // Runs fn after `seconds` of game time unless `owner` is gone by then.
   void Invoke(const Object& owner, float seconds, std::function<void()> fn);
+  // The same on the real clock, which also runs while the game is held: for outside SDKs.
+  void InvokeRealtime(const Object& owner, float seconds, std::function<void()> fn);
 
   // Outside SDKs and back ends (ads, analytics, audio...) by their interface type.
   template <class T>
@@ -125,9 +131,10 @@ class Engine {
 
  private:
   struct Timer {
-    double due;
+    double due;  // on the game clock, or the real one
     std::weak_ptr<char> owner;
     std::function<void()> fn;
+    bool realtime = false;
   };
   // The first active object in scene order that matches; visits all when none does.
   GameObject* FindFirst(const std::function<bool(GameObject&)>& match) const;
@@ -137,7 +144,8 @@ class Engine {
   void Silence(Component& c);
   void RunPendingStarts();
   void RunStep();
-  void AdvanceTimers(double now);
+  // Runs the due calls; a held frame runs only those on the real clock.
+  void AdvanceTimers(bool held);
   void FreeDestroyed();
   void UnloadScene();
   void MarkDestroyed(GameObject& object);

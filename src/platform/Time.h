@@ -11,6 +11,9 @@ class Time {
   float FrameDelta() const { return frameDelta_; }
   float FixedDeltaTime() const { return kFixedStep; }
   double Now() const { return now_; }
+  // Seconds since start, holds included (see Engine::RunHeldFrame); equals Now() until the
+  // game is first held.
+  double RealNow() const { return realNow_; }
   int FrameCount() const { return frameCount_; }
   // Index of the next physics step, counted from 0 over the whole run.
   int StepCount() const { return stepCount_; }
@@ -21,6 +24,7 @@ class Time {
   friend class Engine;
   float frameDelta_ = 1.0f / 60;
   double now_ = 0;
+  double realNow_ = 0;
   int frameCount_ = 0;
   int stepCount_ = 0;
   int targetFrameRate_ = 60;

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +153,60 @@ TEST_F(PlaySceneRunTest, RollingOffTheSideFailsThroughAFailVolume) {
   EXPECT_GT(scenes[1]["step"].get<int>(), fails[0]["step"].get<int>());
   EXPECT_TRUE(Kind(run, "event", "Stage_Clear").empty());
   EXPECT_EQ(StoreGet("DLevel"), "");  // never written: still the first stage
+}
+
+// A player past level 6 clears a stage, sees the coins come in, opens the skin screen from the
+// skin button, watches a rewarded ad for a skin and plays on with it; a new launch keeps the
+// wallet and the skin.
+TEST_F(PlaySceneRunTest, ClearCoinsSkinScreenRewardedSkinAndANewLaunchKeepsThem) {
+  std::string set = std::string(WOB_BINARY) + " store " + store + " set TextLevel 7";
+  ASSERT_EQ(std::system(set.c_str()), 0);
+  auto records = Sim(600,
+                     "20 press 0 1\n40 release\n"
+                     "60 call Skin0 PlayerController OnComp\n"
+                     "150 inspect CoinManager\n"
+                     "220 tap SkinButton\n230 inspect Skin0\n230 inspect SkinGet3\n"
+                     "240 tap SkinGet3\n"
+                     "580 inspect SkinManager\n580 inspect Skin3\n");
+  auto logs = Kind(records, "log");
+  EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                          [](const json& r) { return r["text"] == "ScaleResultCanvas"; }),
+            1);
+  auto inspects = Kind(records, "inspect");
+  auto find = [&](const std::string& name, int step) {
+    for (const json& r : inspects)
+      if (r["name"] == name && r["step"] == step) return r;
+    ADD_FAILURE() << "no inspect of " << name << " at " << step;
+    return json::object();
+  };
+  EXPECT_EQ(find("CoinManager", 150)["components"]["CoinManager"]["coinCount"], 100);
+  // The reloaded stage, level 8: the screen pauses the figure and offers skin 3 for an ad.
+  ASSERT_EQ(Kind(records, "scene").size(), 2u);
+  EXPECT_EQ(find("Skin0", 230)["components"]["PlayerController"]["isPause"], 1);
+  EXPECT_TRUE(find("SkinGet3", 230)["active"].get<bool>());
+  auto ads = Kind(records, "ad");
+  EXPECT_TRUE(std::any_of(ads.begin(), ads.end(), [](const json& r) {
+    return r["format"] == "rewarded" && r["op"] == "received_reward";
+  }));
+  EXPECT_EQ(Kind(records, "event", "Get_Skin_ByReward").size(), 1u);
+  json sm = find("SkinManager", 580)["components"]["SkinManager"];
+  EXPECT_EQ(sm["player"], "Skin3");
+  json skin3 = find("Skin3", 580);
+  EXPECT_TRUE(skin3["active"].get<bool>());
+  EXPECT_EQ(skin3["components"]["PlayerController"]["isPause"], 0);
+  EXPECT_EQ(StoreGet("coinCount"), "100");
+  EXPECT_EQ(StoreGet("GetSkin3"), "1");
+  EXPECT_EQ(StoreGet("Skin"), "3");
+
+  auto again = Sim(30,
+                   "5 inspect CoinManager\n5 inspect SkinManager\n5 inspect SkinGet3\n"
+                   "5 inspect SkinSelect3\n");
+  auto second = Kind(again, "inspect");
+  ASSERT_EQ(second.size(), 4u);
+  EXPECT_EQ(second[0]["components"]["CoinManager"]["coinCount"], 100);
+  EXPECT_EQ(second[1]["components"]["SkinManager"]["player"], "Skin3");
+  EXPECT_FALSE(second[2]["active"].get<bool>()) << "an owned skin offers no ad";
+  EXPECT_TRUE(second[3]["active"].get<bool>());
 }
 
 }  // namespace

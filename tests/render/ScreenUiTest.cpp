@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FloatingJoystick.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenInput.h"
 
@@ -88,6 +89,32 @@ TEST_F(ScreenUiTest, AControlScaledToNothingCannotBeHit) {
   EXPECT_EQ(ScreenInput::ControlAt(engine, 540, 320, {1080, 1920}), nullptr);
   engine.Find("StartButton")->transform().SetLocalScale({1, 1, 1});
   EXPECT_NE(ScreenInput::ControlAt(engine, 540, 320, {1080, 1920}), nullptr);
+}
+
+TEST_F(ScreenUiTest, AFingerOnAControlWithAFaceStaysWithTheScreen) {
+  auto* face = engine.Find("StartButton")->GetComponent<Image>();
+  ASSERT_NE(face, nullptr);
+  struct Case {
+    const char* what;
+    bool raycast;
+    float x, y;
+    bool gameSeesIt;
+    int pings;
+  } cases[] = {
+      {"on the control's face", true, 540, 320, false, 1},
+      {"on a control whose image lets taps through", false, 540, 320, true, 1},
+      {"beside the control", true, 540, 900, true, 0},
+  };
+  for (const Case& c : cases) {
+    Recorder::Journal().clear();
+    face->raycastTarget = c.raycast;
+    Frame(true, c.x, c.y);
+    EXPECT_EQ(engine.GetInput().Held(), c.gameSeesIt) << c.what;
+    EXPECT_EQ(engine.Find("FJ")->GetComponent<FloatingJoystick>()->Visible(), c.gameSeesIt)
+        << c.what;
+    Frame(false, c.x, c.y);
+    EXPECT_EQ(Pings(), c.pings) << c.what;
+  }
 }
 
 TEST_F(ScreenUiTest, JoystickAxesFollowTheHandleFromWhereTheFingerWentDown) {

@@ -70,7 +70,7 @@ void LocalAdNetwork::TraceEvent(const AdInfo& info, const std::string& op, nlohm
 }
 
 void LocalAdNetwork::Later(float seconds, std::function<void()> fn) {
-  engine_.Invoke(*this, seconds, std::move(fn));
+  engine_.InvokeRealtime(*this, seconds, std::move(fn));
 }
 
 LocalAdNetwork::Slot* LocalAdNetwork::SlotFor(AdFormat format, const std::string& unit) {
@@ -213,7 +213,7 @@ void LocalAdNetwork::Show(AdFormat format, const std::string& unit, const std::s
   }
   // The shown ad is used up: the unit may load the next one while this one plays.
   slot->state = SlotState::Empty;
-  showing_ = Showing{true, MakeInfo(format, unit, placement), engine_.GetTime().Now(), false,
+  showing_ = Showing{true, MakeInfo(format, unit, placement), engine_.GetTime().RealNow(), false,
                      nextShowId_++};
   int id = showing_.id;
   AdInfo info = showing_.info;
@@ -361,7 +361,7 @@ void LocalAdNetwork::ShowBanner(const std::string& unit) {
 
 AdScreenState LocalAdNetwork::State() const {
   AdScreenState s;
-  double now = engine_.GetTime().Now();
+  double now = engine_.GetTime().RealNow();
   if (showing_.active) {
     s.showing = true;
     s.format = showing_.info.format;

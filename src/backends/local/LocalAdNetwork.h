@@ -109,7 +109,8 @@ class LocalAdNetwork : public Object, public AdMediationSdk, public AdScreen {
   void Trace(AdFormat format, const std::string& op, nlohmann::json fields = {});
   void TraceSdk(const std::string& op, nlohmann::json fields = {});
   void TraceEvent(const AdInfo& info, const std::string& op, nlohmann::json fields = {});
-  // Runs fn at the next frame's delayed calls, or after `seconds` of game time.
+  // Runs fn at the next frame's delayed calls, or after `seconds`; on the real clock, so an
+  // ad plays on while it holds the game.
   void Later(float seconds, std::function<void()> fn);
   Slot* SlotFor(AdFormat format, const std::string& unit);
   FullscreenAdEvents& EventsOf(AdFormat format);

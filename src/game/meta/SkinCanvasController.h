@@ -1,18 +1,41 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Vec3.h"
 
 namespace wob {
 
-// The skin screen and the get-skin panel. Only the operations exist so far: the screens
-// themselves (their objects, scale tweens and the pausing of the figures) come with the skin
-// screens, and until then every operation leaves the scene as it is.
+class PlayerController;
+
+// The skin screen (all ten skins) and the get-skin panel (one offered skin). Both stay active
+// at scale zero while closed; opening and closing only tweens the scale. The skin screen
+// pauses the figures in `pcs`; closing either screen unpauses them.
 class SkinCanvasController : public Component {
  public:
+  Ref<GameObject> SkinCanvas;
+  Vec3 iniSca;
+  Ref<GameObject> GetSkinCanvas;
+  Vec3 GetiniSca;
+  std::vector<Ref<PlayerController>> pcs;
+  Ref<GameObject> skin0, skin1, skin2, skin3, skin4, skin5, skin6, skin7, skin8, skin9;
+  Ref<GameObject> skin1x, skin2x, skin3x, skin4x, skin5x, skin6x, skin7x, skin8x, skin9x;
+  Ref<GameObject> SkinPlayers;  // the display group shown with either screen
+
   void PopSkin();
   void CloseSkin();
   void PopGetSkin(int i);
   void CloseGetSkin();
+
+  void OnStart() override;
+
+ private:
+  std::vector<Ref<GameObject>*> Entries();   // skin0 ... skin9
+  std::vector<Ref<GameObject>*> Displays();  // skin1x ... skin9x
+  void ShowAll(const std::vector<Ref<GameObject>*>& objects, bool on);
+  void Pause(int on);
 };
 
 }  // namespace wob

@@ -4,6 +4,7 @@
 #include "platform/sdk/AdScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 namespace wob {
@@ -34,35 +35,44 @@ void ScreenInput::SendToAd(AdLayout::Target target) {
   if (target == AdLayout::Target::Banner) ads->PressBanner();
 }
 
+bool ScreenInput::TakesFinger(const Button* control) {
+  if (!control) return false;
+  const Image* face = control->GetComponent<Image>();
+  return face && face->raycastTarget;
+}
+
 void ScreenInput::Sample(Input& input, int nextStep) {
   using Target = AdLayout::Target;
   inner_.Sample(raw_, nextStep);
   AdScreen* ads = engine_.Service<AdScreen>();
   AdScreenState ad = ads ? ads->State() : AdScreenState{};
   if (raw_.Pressed()) {
-    adTarget_ = AdLayout::At(ad, raw_.DownX(), raw_.DownY(), canvasSize_);
-    gameOwns_ = adTarget_ == Target::None;
+    float x = raw_.DownX(), y = raw_.DownY();
+    adTarget_ = AdLayout::At(ad, x, y, canvasSize_);
+    bool onAd = adTarget_ != Target::None;
+    pressed_ = onAd ? nullptr : ControlAt(engine_, x, y, canvasSize_);
+    // A finger that lands on a control with a face (a button, a screen's panel) is the
+    // screen's, not the stage's.
+    gameOwns_ = !onAd && !TakesFinger(pressed_.get());
   }
-  // The gesture stays with the ad even when the ad closes under the finger.
-  if (ad.showing) gameOwns_ = false;
+  // The gesture stays with the ad even when the ad closes under the finger, and a finger
+  // taken away by an ad is no press of a control, wherever it was.
+  if (ad.showing) {
+    gameOwns_ = false;
+    pressed_ = nullptr;
+  }
   if (raw_.Released()) {
     Target down = adTarget_;
     adTarget_ = Target::None;
     if (down != Target::None && AdLayout::At(ad, raw_.X(), raw_.Y(), canvasSize_) == down)
       SendToAd(down);
+    Button* control = pressed_.get();
+    pressed_ = nullptr;
+    if (control && ControlAt(engine_, raw_.X(), raw_.Y(), canvasSize_) == control) control->Press();
   }
 
   input.Feed({raw_.Held() && gameOwns_, raw_.X(), raw_.Y()});
   input.SetScriptedAxes(gameOwns_ ? raw_.ScriptedAxes() : std::nullopt);
-  if (input.Pressed()) pressed_ = ControlAt(engine_, input.DownX(), input.DownY(), canvasSize_);
-  if (input.Released()) {
-    Button* down = pressed_.get();
-    pressed_ = nullptr;
-    // A finger taken away by an ad is no press, wherever it was.
-    bool taken = raw_.Held();
-    if (down && !taken && ControlAt(engine_, input.X(), input.Y(), canvasSize_) == down)
-      down->Press();
-  }
 }
 
 }  // namespace wob

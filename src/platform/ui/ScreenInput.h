@@ -11,10 +11,12 @@ class Button;
 class Engine;
 
 // Wraps the pointer source and routes it to the screen controls: a control is pressed when
-// the finger goes down and comes up inside it (the pointer still reaches the game, as touch
-// does on a phone). The ad SDK's screens (the engine's AdScreen service) sit above it all: a
-// finger that goes down on a full-screen ad or the banner goes to them and never reaches the
-// game, and a full-screen ad coming up takes a held finger away from the game at once.
+// the finger goes down and comes up inside it. A finger that goes down on a control with a
+// raycast-target image (a button, a screen's panel) belongs to the screen and never reaches
+// the game; one on a bare control (the whole-screen start control) reaches both. The ad SDK's
+// screens (the engine's AdScreen service) sit above it all: a finger that goes down on a
+// full-screen ad or the banner goes to them and never reaches the game, and a full-screen ad coming
+// up takes a held finger away from the game at once.
 class ScreenInput : public InputSource {
  public:
   ScreenInput(Engine& engine, InputSource& inner) : engine_(engine), inner_(inner) {}
@@ -28,6 +30,9 @@ class ScreenInput : public InputSource {
 
   // The topmost active, interactable control under the point (canvas units); null if none.
   static Button* ControlAt(Engine& engine, float x, float y, Vec2 canvasSize);
+  // Whether a finger that goes down on the control stays with the screen: the control shows
+  // a raycast-target image.
+  static bool TakesFinger(const Button* control);
 
  private:
   void SendToAd(AdLayout::Target target);
