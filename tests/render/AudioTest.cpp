@@ -16,15 +16,18 @@ TEST(AudioClipTest, EveryCueIsSynthesizedAudibleBoundedAndRepeatable) {
     ASSERT_NE(clip, nullptr) << name;
     EXPECT_GT(clip->Length(), 0.04f) << name;
     EXPECT_LT(clip->Length(), name == "music" ? 12.0f : 1.5f) << name;
+    // The length is known before sampling; it must be the length of what is played.
+    float length = clip->Length();
+    EXPECT_EQ(length, static_cast<float>(clip->Samples().size()) / AudioClip::kSampleRate) << name;
     double energy = 0;
     float peak = 0;
-    for (float s : clip->samples) {
+    for (float s : clip->Samples()) {
       energy += s * s;
       peak = std::max(peak, std::fabs(s));
       ASSERT_TRUE(std::isfinite(s)) << name;
     }
     EXPECT_LE(peak, 1.0f) << name;
-    EXPECT_GT(energy / static_cast<double>(clip->samples.size()), 1e-4) << name << " is silent";
+    EXPECT_GT(energy / static_cast<double>(clip->Samples().size()), 1e-4) << name << " is silent";
     EXPECT_EQ(AudioClip::Get(name), clip) << "built once and shared";
   }
   for (const char* cue : {"crush", "splash", "burst", "paint", "air", "fire"}) {
@@ -39,7 +42,7 @@ TEST(AudioClipTest, TheMusicLoopJoinsWithoutASeam) {
   auto music = AudioClip::Get("music");
   ASSERT_NE(music, nullptr);
   EXPECT_GE(music->Length(), 6.0f);
-  const std::vector<float>& s = music->samples;
+  const std::vector<float>& s = music->Samples();
   float step = 0;  // the largest jump from one sample to the next inside the clip
   for (size_t i = 1; i < s.size(); ++i) step = std::max(step, std::fabs(s[i] - s[i - 1]));
   EXPECT_LE(std::fabs(s.front() - s.back()), step) << "the wrap jumps more than the clip does";
@@ -147,7 +150,7 @@ TEST(SdlAudioTest, MixesVoicesAndDropsThemWhenTheyEnd) {
     ASSERT_LE(std::fabs(two[i]), 1.0f);
   }
   EXPECT_GT(louder, quiet * 1.2f) << "two voices sound louder than one";
-  std::vector<float> rest(clip->samples.size());
+  std::vector<float> rest(clip->Samples().size());
   mixer.Mix(rest.data(), static_cast<int>(rest.size()));
   EXPECT_EQ(mixer.Playing(), 0);
   auto loopId = mixer.Start(clip, 1, true);
@@ -171,10 +174,10 @@ TEST(SdlAudioTest, MixesWithoutClippingAndMutesWithoutLosingPlace) {
     SdlAudio mixer;
     mixer.SetMasterVolume(kMaster);
     mixer.Start(click, 0.5f, false);
-    std::vector<float> out(click->samples.size());
+    std::vector<float> out(click->Samples().size());
     mixer.Mix(out.data(), static_cast<int>(out.size()));
     for (size_t i = 0; i < out.size(); i += 97)
-      ASSERT_NEAR(out[i], click->samples[i] * 0.5f * kMaster, 1e-6f) << "sample " << i;
+      ASSERT_NEAR(out[i], click->Samples()[i] * 0.5f * kMaster, 1e-6f) << "sample " << i;
   }
   SdlAudio mixer;
   mixer.SetMasterVolume(kMaster);
@@ -191,7 +194,7 @@ TEST(SdlAudioTest, MixesWithoutClippingAndMutesWithoutLosingPlace) {
   std::vector<float> later(AudioClip::kSampleRate / 2);
   mixer.Mix(later.data(), static_cast<int>(later.size()));
   EXPECT_EQ(mixer.Playing(), 1);
-  const auto& music = AudioClip::Get("music")->samples;
+  const auto& music = AudioClip::Get("music")->Samples();
   size_t at = burst.size() + after.size();
   float expected = 0;
   for (size_t i = 0; i < later.size(); ++i)

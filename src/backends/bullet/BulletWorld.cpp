@@ -213,6 +213,10 @@ BulletWorld::BulletWorld(Engine& engine) : engine_(engine) {
                                                      solver_.get(), config_.get());
   filter_ = std::make_unique<Filter>(*this);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  // Bullet's default re-boxes every object each step, statics too, which also keeps moving
+  // them between the broadphase's fixed and moving trees. Only awake objects move; a static
+  // collider that is placed anew re-boxes itself (SyncStatic), so the rest can stay put.
+  world_->setForceUpdateAllAabbs(false);
   world_->setGravity(ToBt(gravity_));
   gContactAddedCallback = OnContactAdded;
   SetSettings(settings_);
@@ -968,6 +972,7 @@ void BulletWorld::ApplyPushes(BodyRec& r, float dt) {
       b.setLinearVelocity(btVector3(0, 0, 0));
       b.setAngularVelocity(btVector3(0, 0, 0));
       b.setActivationState(ISLAND_SLEEPING);
+      if (r.inWorld) world_->updateSingleAabb(&b);  // asleep, it is boxed no more
     }
   }
   for (auto& k : s.push) {

@@ -32,6 +32,7 @@ bool SdlAudio::Open(std::string* error) {
 }
 
 AudioOutput::Voice SdlAudio::Start(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+  if (clip) clip->Samples();  // rendered here, never inside the device callback
   std::lock_guard guard(lock_);
   Voice id = next_++;
   // A burst of cues must not pile up without end: the oldest one-shot gives way.
@@ -54,7 +55,7 @@ void SdlAudio::Mix(float* out, int frames) {
   std::fill(out, out + frames, 0.0f);
   std::lock_guard guard(lock_);
   for (Playback& p : voices_) {
-    const std::vector<float>& s = p.clip->samples;
+    const std::vector<float>& s = p.clip->Samples();
     if (s.empty()) continue;
     for (int i = 0; i < frames; ++i) {
       if (p.at >= s.size()) {
@@ -65,7 +66,7 @@ void SdlAudio::Mix(float* out, int frames) {
     }
   }
   std::erase_if(voices_,
-                [](const Playback& p) { return !p.loop && p.at >= p.clip->samples.size(); });
+                [](const Playback& p) { return !p.loop && p.at >= p.clip->Samples().size(); });
   // Many cues at once must not clip: the gain drops at once to fit a peak under the ceiling
   // and comes back slowly, so one cue alone passes untouched.
   constexpr float kRelease = 1.0f / (0.1f * AudioClip::kSampleRate);

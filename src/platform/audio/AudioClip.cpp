@@ -31,10 +31,14 @@ struct LowPass {
   }
 };
 
-using Voice = std::function<float(float t, float u)>;  // t seconds, u = t / length
+using Voice = AudioClip::Voice;
 
-std::vector<float> Render(float seconds, const Voice& voice) {
-  auto n = static_cast<size_t>(seconds * kRate);
+size_t Frames(float seconds) {
+  return static_cast<size_t>(seconds * kRate);
+}
+
+std::vector<float> Sample(float seconds, const Voice& voice) {
+  size_t n = Frames(seconds);
   std::vector<float> out(n);
   for (size_t i = 0; i < n; ++i) {
     float t = static_cast<float>(i) / kRate;
@@ -55,6 +59,16 @@ std::vector<float> Render(float seconds, const Voice& voice) {
   return out;
 }
 
+// How to make a clip: its length and the voice that sounds it; sampled only when heard.
+struct Score {
+  float seconds = 0;
+  Voice voice;
+};
+
+Score Render(float seconds, Voice voice) {
+  return {seconds, std::move(voice)};
+}
+
 float Env(float t, float attack, float decay) {
   return t < attack ? t / attack : std::exp(-(t - attack) / decay);
 }
@@ -62,7 +76,7 @@ float Env(float t, float attack, float decay) {
 // The music loop: four bars at 120 beats a minute over C, A minor, F and G, a plucked
 // bass on every beat, soft chords on the off-beats and a light shaker. Every note dies away
 // inside its own beat, so the end runs into the start without a seam.
-std::vector<float> Music() {
+Score Music() {
   constexpr float kBeat = 0.5f;
   constexpr int kBeats = 16;
   const float roots[4] = {130.81f, 110.0f, 87.31f, 98.0f};  // C3 A2 F2 G2
@@ -96,7 +110,7 @@ std::vector<float> Music() {
   });
 }
 
-std::vector<float> Synth(std::string_view name) {
+Score Synth(std::string_view name) {
   Noise noise{0x1234567u + static_cast<uint32_t>(name.size()) * 7919u};
   LowPass lp, lp2;
   float phase = 0, phase2 = 0;
@@ -203,6 +217,17 @@ std::vector<float> Synth(std::string_view name) {
 
 }  // namespace
 
+AudioClip::AudioClip(std::string clipName, float seconds, Voice voice)
+    : name(std::move(clipName)),
+      frames_(Frames(seconds)),
+      seconds_(seconds),
+      voice_(std::move(voice)) {}
+
+const std::vector<float>& AudioClip::Samples() const {
+  std::call_once(sampled_, [this] { samples_ = Sample(seconds_, voice_); });
+  return samples_;
+}
+
 const std::vector<std::string>& AudioClip::Names() {
   static const std::vector<std::string> names = {"crush", "splash", "burst", "paint", "air",
                                                  "fire",  "click",  "pop",   "coin",  "clear",
@@ -226,11 +251,9 @@ std::shared_ptr<const AudioClip> AudioClip::Get(std::string_view name) {
   static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache;
   std::lock_guard guard(lock);
   if (auto it = cache.find(name); it != cache.end()) return it->second;
-  std::vector<float> samples = Synth(name);
-  if (samples.empty()) return nullptr;
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = std::string(name);
-  clip->samples = std::move(samples);
+  Score score = Synth(name);
+  if (!score.voice) return nullptr;
+  auto clip = std::make_shared<AudioClip>(std::string(name), score.seconds, std::move(score.voice));
   cache.emplace(clip->name, clip);
   return clip;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,14 +18,26 @@ namespace wob {
 struct AudioClip {
   static constexpr int kSampleRate = 44100;
 
-  std::string name;
-  std::vector<float> samples;  // -1..1
+  using Voice = std::function<float(float t, float u)>;  // t seconds, u = t / length
 
-  float Length() const { return static_cast<float>(samples.size()) / kSampleRate; }
+  AudioClip(std::string clipName, float seconds, Voice voice);
+
+  std::string name;
+
+  float Length() const { return static_cast<float>(frames_) / kSampleRate; }
+  // -1..1; sampled on first use, so a run with no sound device never pays for it.
+  const std::vector<float>& Samples() const;
 
   // The clip of that name, built once and shared; null for an unknown name.
   static std::shared_ptr<const AudioClip> Get(std::string_view name);
   static const std::vector<std::string>& Names();
+
+ private:
+  size_t frames_;
+  float seconds_;
+  Voice voice_;
+  mutable std::once_flag sampled_;
+  mutable std::vector<float> samples_;
 };
 
 struct ClipNames {
