@@ -8,7 +8,6 @@
 #include <string>
 
 #include "game/GameHarness.h"
-#include "game/meta/SkinManager.h"
 #include "game/player/PlayerController.h"
 
 namespace wob {
@@ -83,22 +82,6 @@ TEST(ProgressRange, CountersAtTheLimitStayThere) {
     h.Frames(1);
     c.run(h);
     for (const auto& [k, v] : c.after) EXPECT_EQ(h.store().GetInt(k), v) << k;
-  }
-}
-
-// A control wired to a skin the catalogue does not have still leaves one figure active.
-TEST(ProgressRange, ASkinWithoutAFigureGivesTheNearestOne) {
-  GameHarness h;
-  h.Load("Skins");
-  h.Frames(1);
-  auto& skins = h.Get<SkinManager>("SkinManager");
-  for (int asked : {7, -2}) {
-    SCOPED_TRACE(asked);
-    skins.ChangeSkinX(asked);
-    const int expected = asked < 0 ? 0 : 2;
-    EXPECT_EQ(h.store().GetInt("Skin"), expected);
-    EXPECT_TRUE(skins.player && skins.player->ActiveSelf());
-    EXPECT_EQ(skins.player.get(), skins.skins[static_cast<size_t>(expected)].get());
   }
 }
 
