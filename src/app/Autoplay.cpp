@@ -59,7 +59,7 @@ std::string Autoplay::Summary() const {
       out << "playing";
     }
     out << ", " << r.attempts << (r.attempts == 1 ? " attempt" : " attempts") << ", " << r.presses
-        << " presses\n";
+        << (r.presses == 1 ? " press\n" : " presses\n");
   }
   return out.str() + battle_.Summary();
 }

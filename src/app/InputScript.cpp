@@ -1,8 +1,10 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -29,6 +31,33 @@ bool ParseFloat(const std::string& s, float& out) {
   }
 }
 
+// The words of a line up to its comment; a double-quoted word may hold spaces and '#'.
+std::vector<std::string> Words(const std::string& line,
+                               const std::function<void(const std::string&)>& fail) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == '#') break;
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+    } else if (c == '"') {
+      const size_t end = line.find('"', i + 1);
+      if (end == std::string::npos) fail("unterminated quoted name");
+      words.push_back(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      size_t end = i;
+      while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])) &&
+             line[end] != '#' && line[end] != '"')
+        ++end;
+      words.push_back(line.substr(i, end - i));
+      i = end;
+    }
+  }
+  return words;
+}
+
 }  // namespace
 
 std::vector<ScriptCommand> ParseInputScript(const std::string& text, const std::string& fileName) {
@@ -38,14 +67,11 @@ std::vector<ScriptCommand> ParseInputScript(const std::string& text, const std::
   int number = 0;
   while (std::getline(lines, line)) {
     ++number;
-    if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string s; words >> s;) w.push_back(s);
-    if (w.empty()) continue;
     auto fail = [&](const std::string& why) {
       throw ScriptError(fileName + ":" + std::to_string(number) + ": " + why);
     };
+    const std::vector<std::string> w = Words(line, fail);
+    if (w.empty()) continue;
     ScriptCommand c;
     c.line = number;
     if (!ParseInt(w[0], c.step) || c.step < 0) fail("expected a step number, got '" + w[0] + "'");
@@ -54,6 +80,8 @@ std::vector<ScriptCommand> ParseInputScript(const std::string& text, const std::
     auto axes = [&](size_t at) {
       if (!ParseFloat(w[at], c.h) || !ParseFloat(w[at + 1], c.v))
         fail("axes must be numbers, got '" + w[at] + " " + w[at + 1] + "'");
+      if (std::fabs(c.h) > 1 || std::fabs(c.v) > 1)
+        fail("axes must be within -1..1, got '" + w[at] + " " + w[at + 1] + "'");
     };
     if (verb == "press") {
       c.kind = ScriptCommand::Kind::Press;
@@ -84,6 +112,14 @@ std::vector<ScriptCommand> ParseInputScript(const std::string& text, const std::
         if (!ParseInt(w[5], arg)) fail("the operation's argument must be an integer");
         c.arg = arg;
       }
+      const ComponentType* type = ComponentRegistry::Get().Find(c.component);
+      if (!type) fail("unknown component '" + c.component + "'");
+      const Operation* op = type->FindOperation(c.operation);
+      if (!op) fail(c.component + " has no operation '" + c.operation + "'");
+      if (op->takesInt != c.arg.has_value()) {
+        fail(c.component + "." + c.operation +
+             (op->takesInt ? " takes one integer argument" : " takes no argument"));
+      }
     } else {
       fail("unknown command '" + verb + "'");
     }
@@ -94,8 +130,19 @@ std::vector<ScriptCommand> ParseInputScript(const std::string& text, const std::
   return out;
 }
 
-ScriptSource::ScriptSource(Engine& engine, std::vector<ScriptCommand> commands)
-    : engine_(engine), commands_(std::move(commands)) {}
+ScriptSource::ScriptSource(Engine& engine, std::vector<ScriptCommand> commands, InputSource* finger)
+    : engine_(engine), commands_(std::move(commands)), finger_(finger) {}
+
+const ScriptCommand* ScriptSource::FirstPointerCommand(const std::vector<ScriptCommand>& commands) {
+  const ScriptCommand* first = nullptr;
+  for (const ScriptCommand& c : commands) {
+    const bool pointer = c.kind == ScriptCommand::Kind::Press ||
+                         c.kind == ScriptCommand::Kind::Move ||
+                         c.kind == ScriptCommand::Kind::Release;
+    if (pointer && (!first || c.line < first->line)) first = &c;
+  }
+  return first;
+}
 
 void ScriptSource::Sample(Input& input, int nextStep) {
   bool wasDown = pointer_.down;
@@ -112,6 +159,10 @@ void ScriptSource::Sample(Input& input, int nextStep) {
     }
     Run(c);
     ++next_;
+  }
+  if (finger_) {
+    finger_->Sample(input, nextStep);
+    return;
   }
   input.SetScriptedAxes(pointer_.down ? axes_ : std::nullopt);
   input.Feed(pointer_);

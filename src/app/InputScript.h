@@ -16,7 +16,8 @@ struct ScriptError : std::runtime_error {
 };
 
 // One line of an input script: "STEP press [H V]", "STEP move H V", "STEP release",
-// "STEP tap NAME", "STEP call NAME COMPONENT OPERATION [INT]", "STEP inspect NAME".
+// "STEP tap NAME", "STEP call NAME COMPONENT OPERATION [INT]", "STEP inspect NAME". A name
+// with spaces is written in double quotes.
 struct ScriptCommand {
   enum class Kind { Press, Move, Release, Tap, Call, Inspect };
   int step = 0;
@@ -36,10 +37,13 @@ std::vector<ScriptCommand> ParseInputScript(const std::string& text,
 void RunCommand(Engine& engine, const ScriptCommand& c);
 
 // Feeds a parsed script into the engine: each command takes effect in the first frame whose
-// next physics step is at or past the command's step.
+// next physics step is at or past the command's step. With a `finger` (the bot), the finger
+// is its and the script has only tap, call and inspect lines.
 class ScriptSource : public InputSource {
  public:
-  ScriptSource(Engine& engine, std::vector<ScriptCommand> commands);
+  ScriptSource(Engine& engine, std::vector<ScriptCommand> commands, InputSource* finger = nullptr);
+  // The first press, move or release line, which a script beside a finger may not have.
+  static const ScriptCommand* FirstPointerCommand(const std::vector<ScriptCommand>& commands);
   void Sample(Input& input, int nextStep) override;
   bool Finished() const { return next_ >= commands_.size(); }
 
@@ -47,6 +51,7 @@ class ScriptSource : public InputSource {
   void Run(const ScriptCommand& c);
   Engine& engine_;
   std::vector<ScriptCommand> commands_;
+  InputSource* finger_ = nullptr;
   size_t next_ = 0;
   PointerState pointer_{false, 540, 960};
   std::optional<std::pair<float, float>> axes_;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/DataFile.h"
 #include "platform/Object.h"
 #include "platform/Quat.h"
 #include "platform/Vec3.h"
@@ -27,14 +30,26 @@ using PathResolver = std::function<GameObject*(const std::string& path)>;
 template <class M, class Enable = void>
 struct FieldTraits;
 
+// A number that fits a float; a double beyond its range would not convert.
+inline float ReadFloat(const nlohmann::json& j, const std::string& what) {
+  if (!j.is_number()) throw FieldError("expected " + what + ", got " + Excerpt(j));
+  const double d = j.get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+    throw FieldError("number out of range: " + Excerpt(j));
+  return static_cast<float>(d);
+}
+
 template <>
 struct FieldTraits<int> {
   static constexpr bool kReference = false;
   static std::string Name() { return "integer"; }
   static void Read(int& out, const nlohmann::json& j, const PathResolver&) {
-    if (!j.is_number_integer()) throw FieldError("expected an integer, got " + j.dump());
-    auto v = j.get<long long>();
-    if (v < INT32_MIN || v > INT32_MAX) throw FieldError("integer out of range: " + j.dump());
+    if (!j.is_number_integer()) throw FieldError("expected an integer, got " + Excerpt(j));
+    // Beyond the range of a long long the value only fits unsigned.
+    const bool huge = j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX;
+    auto v = huge ? 0LL : j.get<long long>();
+    if (huge || v < INT32_MIN || v > INT32_MAX)
+      throw FieldError("integer out of range: " + Excerpt(j));
     out = static_cast<int>(v);
   }
   static nlohmann::json Write(const int& v) { return v; }
@@ -45,8 +60,7 @@ struct FieldTraits<float> {
   static constexpr bool kReference = false;
   static std::string Name() { return "number"; }
   static void Read(float& out, const nlohmann::json& j, const PathResolver&) {
-    if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
-    out = j.get<float>();
+    out = ReadFloat(j, "a number");
   }
   static nlohmann::json Write(const float& v) { return v; }
 };
@@ -56,7 +70,7 @@ struct FieldTraits<bool> {
   static constexpr bool kReference = false;
   static std::string Name() { return "boolean"; }
   static void Read(bool& out, const nlohmann::json& j, const PathResolver&) {
-    if (!j.is_boolean()) throw FieldError("expected true or false, got " + j.dump());
+    if (!j.is_boolean()) throw FieldError("expected true or false, got " + Excerpt(j));
     out = j.get<bool>();
   }
   static nlohmann::json Write(const bool& v) { return v; }
@@ -67,7 +81,7 @@ struct FieldTraits<std::string> {
   static constexpr bool kReference = false;
   static std::string Name() { return "string"; }
   static void Read(std::string& out, const nlohmann::json& j, const PathResolver&) {
-    if (!j.is_string()) throw FieldError("expected a string, got " + j.dump());
+    if (!j.is_string()) throw FieldError("expected a string, got " + Excerpt(j));
     out = j.get<std::string>();
   }
   static nlohmann::json Write(const std::string& v) { return v; }
@@ -77,10 +91,10 @@ struct FieldTraits<std::string> {
 inline void ReadNumbers(float* out, size_t max, const nlohmann::json& j,
                         std::initializer_list<size_t> counts, const std::string& what) {
   bool sizeOk = j.is_array() && std::find(counts.begin(), counts.end(), j.size()) != counts.end();
-  if (!sizeOk || j.size() > max) throw FieldError("expected " + what + ", got " + j.dump());
+  if (!sizeOk || j.size() > max) throw FieldError("expected " + what + ", got " + Excerpt(j));
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) throw FieldError("expected " + what + ", got " + j.dump());
-    out[i] = j[i].get<float>();
+    if (!j[i].is_number()) throw FieldError("expected " + what + ", got " + Excerpt(j));
+    out[i] = ReadFloat(j[i], what);
   }
 }
 
@@ -130,7 +144,7 @@ struct FieldTraits<Ref<GameObject>> {
       out = nullptr;
       return;
     }
-    if (!j.is_string()) throw FieldError("expected an object path, got " + j.dump());
+    if (!j.is_string()) throw FieldError("expected an object path, got " + Excerpt(j));
     out = resolve(j.get<std::string>());
   }
   static nlohmann::json Write(const Ref<GameObject>& r) {
@@ -148,7 +162,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       out = nullptr;
       return;
     }
-    if (!j.is_string()) throw FieldError("expected an object path, got " + j.dump());
+    if (!j.is_string()) throw FieldError("expected an object path, got " + Excerpt(j));
     GameObject* o = resolve(j.get<std::string>());
     T* c = o->GetComponent<T>();
     if (!c) throw FieldError("object '" + o->Path() + "' has no component of the referenced type");
@@ -164,7 +178,7 @@ struct FieldTraits<std::vector<E>> {
   static constexpr bool kReference = FieldTraits<E>::kReference;
   static std::string Name() { return "list of " + FieldTraits<E>::Name(); }
   static void Read(std::vector<E>& out, const nlohmann::json& j, const PathResolver& resolve) {
-    if (!j.is_array()) throw FieldError("expected a list, got " + j.dump());
+    if (!j.is_array()) throw FieldError("expected a list, got " + Excerpt(j));
     std::vector<E> items(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
       try {

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/ComponentRegistry.h"
+#include "platform/DataFile.h"
 #include "platform/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -19,6 +21,17 @@ constexpr int kMaxPrefabDepth = 16;
 const std::set<std::string, std::less<>> kObjectKeys = {
     "name",  "tag",        "layer",    "active", "position", "rotation",
     "scale", "components", "children", "prefab", "set"};
+
+// A value of an unexpected JSON type that slipped past the checks must still be a refusal
+// that names the file, never an abort.
+template <class Fn>
+void Guarded(const std::string& file, Fn&& build) {
+  try {
+    build();
+  } catch (const nlohmann::json::exception& e) {
+    throw SceneError(file + ": " + e.what());
+  }
+}
 
 std::string Where(const std::string& file, const GameObject& o) {
   return file + ": object '" + o.Path() + "'";
@@ -48,25 +61,21 @@ struct SceneLoader::Build {
 SceneLoader::SceneLoader(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
 bool SceneLoader::HasScene(const std::string& name) const {
-  return fs::exists(dataDir_ + "/scenes/" + name + ".json");
+  return NameProblem(name).empty() && DataFileExists(dataDir_ + "/scenes/" + name + ".json");
 }
 
 bool SceneLoader::HasPrefab(const std::string& name) const {
-  return fs::exists(dataDir_ + "/prefabs/" + name + ".json");
+  return NameProblem(name).empty() && DataFileExists(dataDir_ + "/prefabs/" + name + ".json");
 }
 
 const nlohmann::json& SceneLoader::Document(const std::string& path) {
   auto it = documents_.find(path);
   if (it != documents_.end()) return it->second;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError(path + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw SceneError(path + ": " + e.what());
+    doc = ReadDataFile(path);
+  } catch (const DataFileError& e) {
+    throw SceneError(e.what());
   }
   if (!doc.is_object()) throw SceneError(path + ": expected a JSON object at the top");
   return documents_.emplace(path, std::move(doc)).first->second;
@@ -77,23 +86,27 @@ const nlohmann::json& SceneLoader::Document(const std::string& path) {
 GameObject& SceneLoader::BuildObject(Build& b, const nlohmann::json& j, GameObject* parent,
                                      const std::string& file, int depth, const ScopePtr& scope) {
   std::string here = parent ? file + ": object under '" + parent->Path() + "'" : file;
-  if (!j.is_object()) throw SceneError(here + ": expected an object, got " + j.dump());
+  if (!j.is_object()) throw SceneError(here + ": expected an object, got " + Excerpt(j));
 
   GameObject* made = nullptr;
   if (j.contains("prefab")) {
     if (!j["prefab"].is_string()) throw SceneError(here + ": field 'prefab': expected a name");
     std::string prefab = j["prefab"].get<std::string>();
+    if (std::string problem = NameProblem(prefab); !problem.empty())
+      throw SceneError(here + ": field 'prefab': " + problem);
     if (depth >= kMaxPrefabDepth) throw SceneError(here + ": prefab '" + prefab + "' nests itself");
     std::string path = dataDir_ + "/prefabs/" + prefab + ".json";
-    if (!fs::exists(path)) throw SceneError(here + ": unknown prefab '" + prefab + "'");
+    if (!DataFileExists(path)) throw SceneError(here + ": unknown prefab '" + prefab + "'");
     const nlohmann::json& doc = Document(path);
     auto inner = std::make_shared<Scope>();
     made = &BuildObject(b, doc, parent, path, depth + 1, inner);
     inner->push_back({doc.value("name", std::string()), made});
   } else {
-    std::string name = j.value("name", std::string("Object"));
     if (!j.contains("name") || !j["name"].is_string())
       throw SceneError(here + ": every object needs a \"name\" string");
+    const std::string& name = j["name"].get_ref<const std::string&>();
+    if (std::string problem = NameProblem(name); !problem.empty())
+      throw SceneError(here + ": field 'name': " + problem);
     made = &b.engine.CreateDetached(name, parent);
   }
   GameObject& o = *made;
@@ -107,11 +120,15 @@ GameObject& SceneLoader::BuildObject(Build& b, const nlohmann::json& j, GameObje
     if (j.contains("name")) {
       std::string name;
       FieldTraits<std::string>::Read(name, j["name"], none);
+      if (std::string problem = NameProblem(name); !problem.empty())
+        throw FieldError("field 'name': " + problem);
       o.SetName(name);
     }
     if (j.contains("tag")) {
       std::string tag;
       FieldTraits<std::string>::Read(tag, j["tag"], none);
+      if (std::string problem = NameProblem(tag); !problem.empty())
+        throw FieldError("field 'tag': " + problem);
       o.SetTag(tag);
     }
     if (j.contains("layer")) {
@@ -236,8 +253,22 @@ void SceneLoader::ApplyFields(Build& b, GameObject& o, Component& c, const Compo
 // ---------------------------------------------------------------- references
 
 void SceneLoader::Resolve(Build& b) {
+  // Each file's top objects by either of their names, the first in file order winning, so that
+  // a file with many references resolves in time linear in its size.
+  std::map<const Scope*, std::unordered_map<std::string, GameObject*>> indexes;
   for (Pending& p : b.pending) {
-    const Scope& tops = *p.scope;
+    auto [index, fresh] = indexes.try_emplace(p.scope.get());
+    if (fresh) {
+      for (auto& [name, top] : *p.scope) {
+        index->second.emplace(name, top);
+        index->second.emplace(top->Name(), top);
+      }
+    }
+    const auto& tops = index->second;
+    const auto top = [&tops](const std::string& name) -> GameObject* {
+      auto it = tops.find(name);
+      return it == tops.end() ? nullptr : it->second;
+    };
     PathResolver resolve = [&](const std::string& path) -> GameObject* {
       GameObject* at = nullptr;
       std::stringstream parts(path);
@@ -246,12 +277,7 @@ void SceneLoader::Resolve(Build& b) {
       if (!path.empty() && path[0] == '/') {
         std::getline(parts, part, '/');  // the empty piece before the slash
         std::getline(parts, part, '/');
-        for (auto& [name, top] : tops) {
-          if (name == part || top->Name() == part) {
-            at = top;
-            break;
-          }
-        }
+        at = top(part);
         first = false;
       } else {
         at = p.owner;
@@ -264,12 +290,7 @@ void SceneLoader::Resolve(Build& b) {
           at = at ? at->Parent() : nullptr;
         } else if (atTop) {
           atTop = false;
-          for (auto& [name, top] : tops) {
-            if (name == part || top->Name() == part) {
-              at = top;
-              break;
-            }
-          }
+          at = top(part);
         } else {
           Transform* t = at->transform().Find(part);
           at = t ? &t->gameObject() : nullptr;
@@ -362,11 +383,13 @@ GameObject& SceneLoader::BuildPrefab(Build& b, const nlohmann::json& doc, GameOb
 }
 
 void SceneLoader::BuildScene(Engine& engine, const std::string& name) {
+  if (std::string problem = NameProblem(name); !problem.empty())
+    throw SceneError(dataDir_ + "/scenes: no such scene (" + problem + ")");
   std::string path = dataDir_ + "/scenes/" + name + ".json";
-  if (!fs::exists(path)) throw SceneError(path + ": no such scene '" + name + "'");
+  if (!DataFileExists(path)) throw SceneError(path + ": no such scene '" + name + "'");
   Build b{engine, path, {}, {}, {}, {}};
   try {
-    BuildSceneObjects(b, Document(path));
+    Guarded(path, [&] { BuildSceneObjects(b, Document(path)); });
   } catch (...) {
     for (GameObject* top : b.tops) engine.Discard(*top);
     throw;
@@ -376,12 +399,14 @@ void SceneLoader::BuildScene(Engine& engine, const std::string& name) {
 
 GameObject& SceneLoader::Instantiate(Engine& engine, const std::string& prefab, GameObject* parent,
                                      const std::function<void(GameObject&)>& place) {
+  if (std::string problem = NameProblem(prefab); !problem.empty())
+    throw SceneError(dataDir_ + "/prefabs: no such prefab (" + problem + ")");
   std::string path = dataDir_ + "/prefabs/" + prefab + ".json";
-  if (!fs::exists(path)) throw SceneError(path + ": no such prefab '" + prefab + "'");
+  if (!DataFileExists(path)) throw SceneError(path + ": no such prefab '" + prefab + "'");
   Build b{engine, path, {}, {}, {}, {}};
   GameObject* root = nullptr;
   try {
-    root = &BuildPrefab(b, Document(path), parent);
+    Guarded(path, [&] { root = &BuildPrefab(b, Document(path), parent); });
   } catch (...) {
     for (GameObject* top : b.tops) engine.Discard(*top);
     throw;
@@ -394,22 +419,17 @@ GameObject& SceneLoader::Instantiate(Engine& engine, const std::string& prefab, 
 std::vector<std::string> SceneLoader::ValidateAll(Engine& scratch) {
   std::vector<std::string> errors;
   for (std::string kind : {"scenes", "prefabs"}) {
-    fs::path dir = fs::path(dataDir_) / kind;
-    if (!fs::exists(dir)) continue;
-    std::vector<fs::path> files;
-    for (auto& e : fs::directory_iterator(dir)) {
-      if (e.path().extension() == ".json") files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& f : files) {
-      Build b{scratch, f.string(), {}, {}, {}, {}};
+    for (const std::string& f : ListDataFiles(dataDir_ + "/" + kind, errors)) {
+      Build b{scratch, f, {}, {}, {}, {}};
       try {
-        const nlohmann::json& doc = Document(b.file);
-        if (kind == "scenes") {
-          BuildSceneObjects(b, doc);
-        } else {
-          BuildPrefab(b, doc, nullptr);
-        }
+        Guarded(b.file, [&] {
+          const nlohmann::json& doc = Document(b.file);
+          if (kind == "scenes") {
+            BuildSceneObjects(b, doc);
+          } else {
+            BuildPrefab(b, doc, nullptr);
+          }
+        });
       } catch (const SceneError& e) {
         errors.push_back(e.what());
       }

@@ -223,8 +223,9 @@ bool Exists(const std::string& path) {
 constexpr const char* kSiblings[] = {"-wal", "-shm", "-journal"};
 constexpr int kMaxMovedAside = 1000;
 
-// Renames `path` and its journal files to the first free `<path>.corrupt-<N>`.
-std::string MoveAside(const std::string& path, const std::string& reason) {
+}  // namespace
+
+std::string Store::MoveAside(const std::string& path, const std::string& reason) {
   for (int n = 1; n <= kMaxMovedAside; ++n) {
     const std::string target = path + ".corrupt-" + std::to_string(n);
     bool free = Free(target, path);
@@ -252,6 +253,8 @@ std::string MoveAside(const std::string& path, const std::string& reason) {
                    std::to_string(kMaxMovedAside) +
                    " earlier copies are already beside it; clear them out");
 }
+
+namespace {
 
 // Resets a cached statement on every way out: a statement left mid-step keeps a read
 // transaction open, which pins a stale snapshot and stops WAL checkpoints.

@@ -58,6 +58,10 @@ class Store {
   void SetInt(const std::string& key, int value);
   void SetString(const std::string& key, const std::string& value);
 
+  // Renames the broken SQLite file at `path`, with its journal files, to the first free
+  // `<path>.corrupt-<N>` and gives that name; throws StoreError naming both when it cannot.
+  static std::string MoveAside(const std::string& path, const std::string& reason);
+
   // Runs `writes` as one commit: the keys it sets land together or not at all, whatever stops
   // the process on the way. Reads inside see the writes made so far. Nested calls join the
   // outermost one. If `writes` throws, nothing of it lands and the exception goes on.

@@ -14,7 +14,7 @@ TEST(InputScriptTest, ParsesEveryCommandAndSortsByStep) {
       "3 tap StartButton\n"
       "12 move 1 0\n"
       "20 release\n"
-      "20 call StageController StageController Ping 4\n"
+      "20 call SkinManager SkinManager ChangeSkinX 4\n"
       "25 inspect Player\n");
   ASSERT_EQ(commands.size(), 6u);
   EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::Tap);
@@ -43,16 +43,34 @@ TEST_P(BadScriptTest, NamesTheLineAndTheFault) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, BadScriptTest,
-                         ::testing::Values(BadLine{"x press", "expected a step number"},
-                                           BadLine{"-4 press", "expected a step number"},
-                                           BadLine{"5", "missing command"},
-                                           BadLine{"5 jump", "unknown command 'jump'"},
-                                           BadLine{"5 press 1", "usage: STEP press [H V]"},
-                                           BadLine{"5 move a b", "axes must be numbers"},
-                                           BadLine{"5 tap", "usage: STEP tap NAME"},
-                                           BadLine{"5 call A B", "usage: STEP call"},
-                                           BadLine{"5 call A B C x", "must be an integer"}));
+INSTANTIATE_TEST_SUITE_P(
+    Script, BadScriptTest,
+    ::testing::Values(
+        BadLine{"x press", "expected a step number"}, BadLine{"-4 press", "expected a step number"},
+        BadLine{"5", "missing command"}, BadLine{"5 jump", "unknown command 'jump'"},
+        BadLine{"5 press 1", "usage: STEP press [H V]"},
+        BadLine{"5 move a b", "axes must be numbers"}, BadLine{"5 tap", "usage: STEP tap NAME"},
+        BadLine{"5 call A B", "usage: STEP call"}, BadLine{"5 call A B C x", "must be an integer"},
+        BadLine{"5 press 1.5 0", "within -1..1"}, BadLine{"5 move 0 -1.01", "within -1..1"},
+        BadLine{"5 move nan 0", "axes must be numbers"}, BadLine{"5 tap \"Start", "unterminated"},
+        BadLine{"5 call A Nope Go", "unknown component"},
+        BadLine{"5 call A SkinManager Fly", "no operation 'Fly'"},
+        BadLine{"5 call A SkinManager ChangeSkinX", "takes one integer argument"}));
+
+// Names with spaces (and '#') are written in double quotes, as the objects are named.
+TEST(InputScriptTest, QuotedNamesKeepTheirSpaces) {
+  auto commands = ParseInputScript(
+      "1 tap \"Skin Button\"  # the skin screen\n"
+      "2 inspect \"Stage #3\"\n"
+      "3 call \"Stage 1\" SkinManager ChangeSkinX 2\n"
+      "4 press -1 1\n");
+  ASSERT_EQ(commands.size(), 4u);
+  EXPECT_EQ(commands[0].name, "Skin Button");
+  EXPECT_EQ(commands[1].name, "Stage #3");
+  EXPECT_EQ(commands[2].name, "Stage 1");
+  EXPECT_EQ(commands[2].arg, 2);
+  EXPECT_FLOAT_EQ(commands[3].h, -1);
+}
 
 // A scripted press drives the pointer and the joystick's axes; a press and a release due in the
 // same frame are spread over two frames so the press is seen.
@@ -61,7 +79,7 @@ TEST(InputScriptTest, FeedsPointerAndJoystickAtTheirSteps) {
   GameObject& fj = engine.CreateObject("FJ");
   auto& stick = fj.AddComponent<FloatingJoystick>();
   ScriptSource source(engine,
-                      ParseInputScript("2 press 0.25 2\n2 release\n5 press\n6 move -1 0\n"));
+                      ParseInputScript("2 press 0.25 1\n2 release\n5 press\n6 move -1 0\n"));
   engine.SetInputSource(&source);
   std::vector<std::pair<int, std::string>> seen;
   for (int frame = 0; frame < 12; ++frame) {
@@ -71,7 +89,7 @@ TEST(InputScriptTest, FeedsPointerAndJoystickAtTheirSteps) {
     if (in.Released()) seen.emplace_back(engine.GetTime().StepCount(), "release");
     if (in.Pressed() && seen.size() == 1) {
       EXPECT_FLOAT_EQ(stick.Horizontal(), 0.25f);
-      EXPECT_FLOAT_EQ(stick.Vertical(), 1.0f) << "axes are clamped to -1..1";
+      EXPECT_FLOAT_EQ(stick.Vertical(), 1.0f);
     }
   }
   ASSERT_EQ(seen.size(), 3u);

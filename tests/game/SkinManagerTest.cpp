@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -58,18 +60,29 @@ TEST(SkinCatalogue, StartsWithTheStoredSkin) {
   }
 }
 
-TEST(SkinCatalogue, ANumberOutsideTheCatalogueHidesEveryFigure) {
-  for (int ia : {3, 7, -1}) {
-    SCOPED_TRACE(ia);
+// A number with no figure (from the store or a control's data) would leave none to play:
+// the nearest figure is taken instead.
+TEST(SkinCatalogue, ANumberOutsideTheCatalogueGivesTheNearestFigure) {
+  struct Case {
+    int ia, sound;
+    const char* active;
+  };
+  for (const Case& c : {Case{3, 2, "001"}, Case{7, 2, "001"}, Case{-1, 0, "100"}}) {
+    SCOPED_TRACE(c.ia);
     GameHarness h;
     h.Load("Skins");
     h.Frames(1);
     auto& sm = h.Get<SkinManager>("SkinManager");
-    sm.ChangeSkin(ia, 1);
-    EXPECT_EQ(ActiveFigures(h), "000");
-    EXPECT_EQ(h.store().GetInt("Skin", -1), 0);
-    EXPECT_EQ(sm.player.get(), h.engine().FindPath("Skin0"));
-    ExpectFollowedBy(h, 0);
+    sm.ChangeSkin(c.ia, 1);
+    EXPECT_EQ(ActiveFigures(h), c.active);
+    EXPECT_EQ(h.store().GetInt("Skin", -1), c.sound);
+    EXPECT_EQ(sm.player.get(), h.engine().FindPath("Skin" + std::to_string(c.sound)));
+    ExpectFollowedBy(h, c.sound);
+    const auto logs = h.Logs();
+    EXPECT_NE(std::find(logs.begin(), logs.end(),
+                        "PROGRESS: Skin " + std::to_string(c.ia) + " out of range, now " +
+                            std::to_string(c.sound)),
+              logs.end());
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,14 +85,15 @@ TEST_P(StageSelection, ShowsExactlyTheStoredStage) {
 }
 
 // Stage 2 is inactive in the scene data; 7 to 9 are never reached by clears, but data may
-// still select them. Past the end wraps to the second stage, not the first.
+// still select them. Past the end wraps to the second stage, not the first; 0 or less, never
+// written by the game, comes back as the first rather than showing none.
 INSTANTIATE_TEST_SUITE_P(ByDLevel, StageSelection,
                          ::testing::Values(Selection{std::nullopt, 1, std::nullopt},
                                            Selection{1, 1, 1}, Selection{2, 2, 2},
                                            Selection{6, 6, 6}, Selection{7, 7, 7},
                                            Selection{12, 12, 12}, Selection{13, 2, 2},
-                                           Selection{40, 2, 2}, Selection{0, 0, 0},
-                                           Selection{-3, 0, -3}));
+                                           Selection{40, 2, 2}, Selection{0, 1, 1},
+                                           Selection{-3, 1, 1}, Selection{INT_MIN, 1, 1}));
 
 TEST(StageFlow, EmptyStageListRewritesTheLevelOnEveryStart) {
   GameHarness h;

@@ -212,5 +212,108 @@ TEST(SceneLoaderTest, ValidateReportsEachBrokenFileOnce) {
   EXPECT_TRUE(scratch.Roots().empty());
 }
 
+// Files a mutation fuzzer or a careless edit could make: each is refused with the file, the
+// object path or field where there is one, and the limit it broke; none may crash the loader.
+TEST(SceneLoaderTest, HostileFilesAreRefusedNeverACrash) {
+  struct Case {
+    std::string what;
+    std::string scene;
+    std::vector<std::string> expected;  // pieces of the message
+    std::string prefab = R"({"name": "Box", "children": [{"name": "Lid"}]})";
+    size_t brokenFiles = 1;  // what validate finds, the prefab included
+  };
+  const auto wiring = [](const std::string& field, const std::string& value) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "Wiring", ")" + field + R"(": )" +
+           value + "}]}]}";
+  };
+  const auto nest = [](int levels, const std::string& open, const std::string& inner,
+                       const std::string& close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < levels; ++i) text += close;
+    return text;
+  };
+  const std::string longName(5000, 'x');
+  const std::vector<Case> cases = {
+      {"number beyond a double", wiring("speed", "1e400"), {"number overflow"}},
+      {"number beyond a float", wiring("speed", "1e300"), {"field 'speed'", "out of range"}},
+      {"vector beyond a float", wiring("offset", "[0, 1e39, 0]"), {"field 'offset'", "range"}},
+      {"position beyond a float",
+       R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})",
+       {"object 'A'", "out of range"}},
+      {"integer beyond 64 bits signed",
+       wiring("count", "18446744073709551615"),
+       {"field 'count'", "out of range"}},
+      {"non-string name", R"({"objects": [{"name": 5}]})", {"needs a \"name\" string"}},
+      {"non-string name over a prefab",
+       R"({"objects": [{"prefab": "Box", "name": ["x"]}]})",
+       {"object 'Box'", "expected a string"}},
+      {"prefab with a non-string name",
+       R"({"objects": [{"prefab": "Box"}]})",
+       {"Box.json", "needs a \"name\" string"},
+       R"({"name": {"a": 1}})",
+       2},
+      {"prefab name of thousands of characters",
+       R"({"objects": [{"prefab": ")" + longName + R"("}]})",
+       {"field 'prefab'", "limit of 200"}},
+      {"object name of thousands of characters",
+       R"({"objects": [{"name": ")" + longName + R"("}]})",
+       {"field 'name'", "limit of 200"}},
+      {"tag of thousands of characters",
+       R"({"objects": [{"name": "A", "tag": ")" + longName + R"("}]})",
+       {"object 'A'", "field 'tag'", "limit of 200"}},
+      {"children chain of 5000 levels",
+       R"({"objects": [)" + nest(5000, R"({"name": "A", "children": [)", "", "]}") + "]}",
+       {"nested deeper than the limit of 100"}},
+      {"arrays of arrays of 100000 levels",
+       wiring("items", nest(100000, "[", "", "]")),
+       {"nested deeper than the limit of 100"}},
+      {"deep value in a reference field",
+       wiring("target", nest(90, "[", "\"/A\"", "]")),
+       {"field 'target'", "expected an object path"}},
+      {"deep value in a list of references",
+       wiring("items", nest(90, "[", "\"/A\"", "]")),
+       {"field 'items'", "item 0"}},
+      {"file larger than the limit",
+       wiring("count", "1" + std::string(17 << 20, ' ')),
+       {"larger than the limit"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataDir data;
+    data.Write("scenes/Bad.json", c.scene);
+    data.Write("prefabs/Box.json", c.prefab);
+    Engine engine(data.Root(), nullptr);
+    engine.SetLogToStderr(false);
+    try {
+      engine.LoadSceneNow("Bad");
+      ADD_FAILURE() << "accepted";
+    } catch (const SceneError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(".json"), std::string::npos) << message.substr(0, 300);
+      for (const std::string& piece : c.expected)
+        EXPECT_NE(message.find(piece), std::string::npos) << message.substr(0, 300);
+      EXPECT_LT(message.size(), 1000u) << "the message quotes too much";
+    }
+    EXPECT_TRUE(engine.Roots().empty());
+    // validate goes through the same checks and keeps going past the broken file.
+    data.Write("scenes/Fine.json", R"({"objects": [{"name": "A"}]})");
+    Engine scratch(data.Root(), nullptr);
+    EXPECT_EQ(scratch.Loader().ValidateAll(scratch).size(), c.brokenFiles);
+  }
+}
+
+// Names that cannot be file names are simply unknown, for the game code's lookups too.
+TEST(SceneLoaderTest, OverlongNamesAreUnknownScenesAndPrefabs) {
+  DataDir data;
+  Engine engine(data.Root(), nullptr);
+  const std::string longName(5000, 'x');
+  EXPECT_FALSE(engine.Loader().HasScene(longName));
+  EXPECT_FALSE(engine.Loader().HasPrefab(longName));
+  EXPECT_THROW(engine.Loader().BuildScene(engine, longName), SceneError);
+  EXPECT_THROW(engine.Loader().Instantiate(engine, longName, nullptr), SceneError);
+}
+
 }  // namespace
 }  // namespace wob

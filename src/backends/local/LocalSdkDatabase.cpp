@@ -2,18 +2,58 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <iostream>
+
+#include "platform/Store.h"
 
 namespace wob {
 
-LocalSdkDatabase::LocalSdkDatabase(const std::string& path) : path_(path) {
-  if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
+namespace {
+
+// SQLite's own verdict that the file is not a database or is damaged: it is moved aside.
+struct BrokenFile {
+  std::string reason;
+};
+
+bool IsBroken(int rc) {
+  return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
+}
+
+}  // namespace
+
+LocalSdkDatabase::LocalSdkDatabase(const std::string& path, int maxRows)
+    : path_(path), maxRows_(maxRows) {
+  try {
+    Open();
+  } catch (const BrokenFile& broken) {
+    Close();
+    std::string moved;
+    try {
+      moved = Store::MoveAside(path, broken.reason);
+    } catch (const StoreError& e) {
+      throw SdkDatabaseError(std::string("local analytics: ") + e.what());
+    }
+    std::cerr << "local analytics: " << path << " is unreadable (" << broken.reason
+              << "); moved it to " << moved << " and started a fresh one\n";
+    try {
+      Open();
+    } catch (const BrokenFile& again) {
+      Close();
+      throw SdkDatabaseError("cannot set up the local analytics database " + path + ": " +
+                             again.reason);
+    }
+  }
+}
+
+void LocalSdkDatabase::Open() {
+  if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) {
     std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw SdkDatabaseError("cannot open the local analytics database " + path + ": " + why);
+    Close();
+    throw SdkDatabaseError("cannot open the local analytics database " + path_ + ": " + why);
   }
   try {
+    sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
     Exec("PRAGMA journal_mode=WAL");
     // Losing the last few reports in a power cut is acceptable; a sync per event is not.
@@ -40,32 +80,70 @@ LocalSdkDatabase::LocalSdkDatabase(const std::string& path) : path_(path) {
     revenue_ = Prepare(
         "INSERT INTO attribution_ad_revenue(run, step, time, source, revenue, currency, network,"
         " ad_unit, placement, callback_params) VALUES(?,?,?,?,?,?,?,?,?,?)");
+    Prune();
   } catch (...) {
-    for (sqlite3_stmt* s : {event_, param_, start_, revenue_}) sqlite3_finalize(s);
-    sqlite3_close(db_);
+    Close();
     throw;
   }
 }
 
-LocalSdkDatabase::~LocalSdkDatabase() {
-  for (sqlite3_stmt* s : {event_, param_, start_, revenue_}) sqlite3_finalize(s);
+void LocalSdkDatabase::Close() {
+  for (sqlite3_stmt** s : {&event_, &param_, &start_, &revenue_}) {
+    sqlite3_finalize(*s);
+    *s = nullptr;
+  }
   sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+LocalSdkDatabase::~LocalSdkDatabase() {
+  Close();
+}
+
+void LocalSdkDatabase::Prune() {
+  const std::string keep = std::to_string(maxRows_);
+  const std::string sql =
+      "DELETE FROM event_params WHERE event_id <= (SELECT max(id) FROM events) - " + keep +
+      "; DELETE FROM events WHERE id <= (SELECT max(id) FROM events) - " + keep +
+      "; DELETE FROM attribution_starts WHERE id <= (SELECT max(id) FROM attribution_starts) - " +
+      keep +
+      "; DELETE FROM attribution_ad_revenue WHERE id <= "
+      "(SELECT max(id) FROM attribution_ad_revenue) - " +
+      keep + "; DELETE FROM runs WHERE run <= (SELECT max(run) FROM runs) - " + keep + ";";
+  Exec(sql.c_str());
+  sincePrune_ = 0;
+}
+
+void LocalSdkDatabase::Added() {
+  // A tenth of the bound between prunes keeps the work per row small and the file bounded.
+  if (++sincePrune_ < std::max(1, maxRows_ / 10)) return;
+  try {
+    Prune();
+  } catch (const SdkDatabaseError& e) {
+    if (!warned_) std::cerr << e.what() << '\n';
+    warned_ = true;
+  }
 }
 
 void LocalSdkDatabase::Exec(const char* sql) {
   char* error = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+  if (rc != SQLITE_OK) {
     std::string why = error ? error : "unknown error";
     sqlite3_free(error);
+    if (IsBroken(rc)) throw BrokenFile{why};
     throw SdkDatabaseError("cannot set up the local analytics database " + path_ + ": " + why);
   }
 }
 
 sqlite3_stmt* LocalSdkDatabase::Prepare(const char* sql) {
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
+  const int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    if (IsBroken(rc)) throw BrokenFile{sqlite3_errmsg(db_)};
     throw SdkDatabaseError("cannot set up the local analytics database " + path_ + ": " +
                            sqlite3_errmsg(db_));
+  }
   return stmt;
 }
 
@@ -111,6 +189,7 @@ void LocalSdkDatabase::AddEvent(int step, double time, const std::string& name,
     }
   }
   sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  Added();
 }
 
 void LocalSdkDatabase::AddAttributionStart(int step, double time, const std::string& environment,
@@ -120,7 +199,7 @@ void LocalSdkDatabase::AddAttributionStart(int step, double time, const std::str
   sqlite3_bind_double(start_, 3, time);
   sqlite3_bind_text(start_, 4, environment.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(start_, 5, callbackParams.c_str(), -1, SQLITE_TRANSIENT);
-  Finish(start_, "an attribution start");
+  if (Finish(start_, "an attribution start")) Added();
 }
 
 void LocalSdkDatabase::AddAdRevenue(int step, double time, const AdRevenueRecord& r,
@@ -135,7 +214,7 @@ void LocalSdkDatabase::AddAdRevenue(int step, double time, const AdRevenueRecord
   sqlite3_bind_text(revenue_, 8, r.adUnit.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(revenue_, 9, r.placement.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(revenue_, 10, callbackParams.c_str(), -1, SQLITE_TRANSIENT);
-  Finish(revenue_, "an ad revenue record");
+  if (Finish(revenue_, "an ad revenue record")) Added();
 }
 
 }  // namespace wob

@@ -24,11 +24,14 @@ class SdkDatabaseError : public std::runtime_error {
 //   attribution_starts(id, run, step, time, environment, callback_params)
 //   attribution_ad_revenue(id, run, step, time, source, revenue, currency, network, ad_unit,
 //                          placement, callback_params)
-// Each opening is a new run, numbered after the runs already in the file.
+// Each opening is a new run, numbered after the runs already in the file. A file SQLite finds
+// broken is moved aside like a broken store; each table keeps its newest `maxRows` rows.
 class LocalSdkDatabase {
  public:
+  static constexpr int kMaxRows = 100000;
+
   // Throws SdkDatabaseError naming the path when the file cannot be opened or set up.
-  explicit LocalSdkDatabase(const std::string& path);
+  explicit LocalSdkDatabase(const std::string& path, int maxRows = kMaxRows);
   ~LocalSdkDatabase();
   LocalSdkDatabase(const LocalSdkDatabase&) = delete;
   LocalSdkDatabase& operator=(const LocalSdkDatabase&) = delete;
@@ -46,13 +49,20 @@ class LocalSdkDatabase {
                     const std::string& callbackParams);
 
  private:
+  void Open();
+  void Close();
   void Exec(const char* sql);
   sqlite3_stmt* Prepare(const char* sql);
   bool Finish(sqlite3_stmt* stmt, const char* what);
+  // Drops the oldest rows past `maxRows_`, now and then as rows are added.
+  void Prune();
+  void Added();
 
   std::string path_;
   sqlite3* db_ = nullptr;
   int run_ = 0;
+  int maxRows_ = kMaxRows;
+  int sincePrune_ = 0;
   bool warned_ = false;
   sqlite3_stmt* event_ = nullptr;
   sqlite3_stmt* param_ = nullptr;

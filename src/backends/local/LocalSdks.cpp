@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 
 #include "backends/local/LocalAnalytics.h"
@@ -28,7 +29,13 @@ LocalSdks InstallLocalSdks(Engine& engine, const LocalSdkOptions& options) {
                        : !options.storePath.empty()  ? SdkDatabasePathFor(options.storePath)
                                                      : ":memory:";
   LocalSdks sdks;
-  sdks.database = std::make_shared<LocalSdkDatabase>(dbPath);
+  // The game never stops for its analytics: without the file it runs on, reporting to the
+  // trace alone.
+  try {
+    sdks.database = std::make_shared<LocalSdkDatabase>(dbPath);
+  } catch (const SdkDatabaseError& e) {
+    std::cerr << "warning: " << e.what() << "; going on without the local analytics tables\n";
+  }
 
   LocalAdNetworkOptions net = options.network ? *options.network : LocalAdNetworkOptions{};
   net.fill = options.fill;

@@ -1,11 +1,16 @@
 #include "game/flow/StageController.h"
 
 #include "game/ads/AnalyticsManager.h"
+#include "game/flow/ProgressKeys.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
 
 namespace wob {
+
+void StageController::OnCreate() {
+  MakeProgressSound(engine());
+}
 
 void StageController::OnStart() {
   fm = AnalyticsManager::Find(engine());

@@ -23,6 +23,8 @@ class StageController : public Component {
   Ref<AnalyticsManager> fm;
   int hakka = 0;  // 1 once this load has logged its stage start
 
+  // Brings the stored progress into range before any component of the scene reads it.
+  void OnCreate() override;
   void OnStart() override;
   void OnStep() override;
 

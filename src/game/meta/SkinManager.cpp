@@ -1,5 +1,6 @@
 #include "game/meta/SkinManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/ads/StageReward.h"
@@ -17,6 +18,13 @@ void SkinManager::OnStart() {
 }
 
 void SkinManager::ChangeSkin(int ia, int k) {
+  // A skin number without a figure (from the store or a control's data) would leave none.
+  if (!skins.empty() && (ia < 0 || ia >= static_cast<int>(skins.size()))) {
+    const int sound = std::clamp(ia, 0, static_cast<int>(skins.size()) - 1);
+    engine().Log("PROGRESS: Skin " + std::to_string(ia) + " out of range, now " +
+                 std::to_string(sound));
+    ia = sound;
+  }
   // Figures below ia go inactive before the new one wakes, those above it after.
   for (nowSkin = 0; nowSkin < static_cast<int>(skins.size()); ++nowSkin) {
     GameObject* entry = skins[nowSkin].get();

@@ -2,6 +2,7 @@
 
 #include "game/ads/AnalyticsManager.h"
 #include "game/ads/StageInste.h"
+#include "game/flow/ProgressKeys.h"
 #include "game/flow/StageController.h"
 #include "game/player/BoundController.h"
 #include "game/player/Ragcontroller.h"
@@ -28,7 +29,8 @@ void RunController::OnFrame() {
   if (isPause != 0 || isFail != 0 || isComp != 0) return;
   Input& input = engine().GetInput();
   Store& store = engine().GetStore();
-  if (feel_.countsPresses && input.Pressed()) store.SetInt("RCount", store.GetInt("RCount") + 1);
+  if (feel_.countsPresses && input.Pressed())
+    store.SetInt("RCount", AddCapped(store.GetInt("RCount"), 1));
   if (input.Held()) {
     isCheck = 1;
     movementInput = Steer(fj ? fj->Horizontal() : 0, fj ? fj->Vertical() : 0);
@@ -85,17 +87,17 @@ void RunController::OnComp() {
   Store& s = engine().GetStore();
   // One commit: a kill part-way must not leave some level keys advanced and others not.
   s.Atomically([&] {
-    s.SetInt("DLevel", s.GetInt("DLevel", 1) + 1);
-    s.SetInt("SLevel", s.GetInt("SLevel", 1) + 1);
-    s.SetInt("TextLevel", s.GetInt("TextLevel", 1) + 1);
+    s.SetInt("DLevel", AddCapped(s.GetInt("DLevel", 1), 1));
+    s.SetInt("SLevel", AddCapped(s.GetInt("SLevel", 1), 1));
+    s.SetInt("TextLevel", AddCapped(s.GetInt("TextLevel", 1), 1));
     // Entries 7 to 9 of the stage list are never reached by advancing.
     if (s.GetInt("DLevel", 1) == 7) {
-      s.SetInt("DLevel", s.GetInt("DLevel", 1) + 3);
-      s.SetInt("SLevel", s.GetInt("SLevel", 1) + 3);
+      s.SetInt("DLevel", AddCapped(s.GetInt("DLevel", 1), 3));
+      s.SetInt("SLevel", AddCapped(s.GetInt("SLevel", 1), 3));
     }
     // "DLevel" itself wraps at the next start of the play scene.
     if (sc && s.GetInt("DLevel", 1) > static_cast<int>(sc->StagesX.size())) {
-      s.SetInt("isNewMat", s.GetInt("isNewMat") + 1);
+      s.SetInt("isNewMat", AddCapped(s.GetInt("isNewMat"), 1));
       if (s.GetInt("isNewMat") == 3) s.SetInt("isNewMat", 0);
     }
     // The event reports the cleared attempt's counts, so they reset after it.
@@ -121,7 +123,7 @@ void RunController::OnComp() {
 void RunController::Fail() {
   if (isPause != 0 || isFail != 0) return;
   Store& s = engine().GetStore();
-  s.SetInt("FailCount", s.GetInt("FailCount") + 1);
+  s.SetInt("FailCount", AddCapped(s.GetInt("FailCount"), 1));
   if (AnalyticsManager* fm = AnalyticsManager::Find(engine())) fm->StageFail();
   isFail = 1;
   engine().Fader().FadeTo(engine().ActiveSceneName(), kFadeInterval);
@@ -131,7 +133,7 @@ void RunController::Restart() {
   if (Decided()) return;
   Store& s = engine().GetStore();
   s.Atomically([&] {
-    s.SetInt("RetryCount", s.GetInt("RetryCount") + 1);
+    s.SetInt("RetryCount", AddCapped(s.GetInt("RetryCount"), 1));
     // Every second restart offers an interstitial.
     if (s.GetInt("RetryCount") == 2) {
       if (GameObject* ads = engine().Find("AdsManager")) {

@@ -11,7 +11,7 @@ MaterialPtr Material::Clone() const {
 }
 
 MaterialPtr Material::FromJson(const nlohmann::json& j, std::string name) {
-  if (!j.is_object()) throw FieldError("expected a material definition, got " + j.dump());
+  if (!j.is_object()) throw FieldError("expected a material definition, got " + Excerpt(j));
   auto m = std::make_shared<Material>();
   m->name = std::move(name);
   PathResolver none = [](const std::string& path) -> GameObject* {
@@ -80,7 +80,7 @@ void FieldTraits<MaterialPtr>::Read(MaterialPtr& out, const nlohmann::json& j,
   } else if (j.is_object()) {
     out = Material::FromJson(j);
   } else {
-    throw FieldError("expected a material name, \"#rrggbb\" or a definition, got " + j.dump());
+    throw FieldError("expected a material name, \"#rrggbb\" or a definition, got " + Excerpt(j));
   }
 }
 

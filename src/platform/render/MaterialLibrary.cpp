@@ -1,8 +1,9 @@
 #include "platform/render/MaterialLibrary.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 
+#include "platform/DataFile.h"
 #include "platform/Engine.h"
 #include "platform/SceneLoader.h"
 
@@ -41,32 +42,48 @@ MaterialLibrary& MaterialLibrary::Of(Engine& engine) {
 
 bool MaterialLibrary::Has(const std::string& name) {
   if (loaded_.count(name)) return true;
-  return std::filesystem::exists(dataDir_ + "/materials/" + name + ".json") || BuiltIn(name);
+  if (!NameProblem(name).empty()) return false;
+  return DataFileExists(dataDir_ + "/materials/" + name + ".json") || BuiltIn(name);
 }
 
 MaterialPtr MaterialLibrary::Get(const std::string& name) {
   if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
+  if (std::string problem = NameProblem(name); !problem.empty())
+    throw FieldError("unknown material (" + problem + ")");
   std::string path = dataDir_ + "/materials/" + name + ".json";
   MaterialPtr m;
-  if (std::filesystem::exists(path)) {
-    std::ifstream in(path);
-    nlohmann::json j;
-    try {
-      j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-      throw FieldError(path + ": " + e.what());
-    }
-    try {
-      m = Material::FromJson(j, name);
-    } catch (const FieldError& e) {
-      throw FieldError(path + ": " + e.what());
-    }
+  if (DataFileExists(path)) {
+    m = Load(path, name);
   } else {
     m = BuiltIn(name);
     if (!m) throw FieldError("unknown material '" + name + "' (no " + path + ")");
   }
   loaded_[name] = m;
   return m;
+}
+
+MaterialPtr MaterialLibrary::Load(const std::string& path, const std::string& name) {
+  try {
+    return Material::FromJson(ReadDataFile(path), name);
+  } catch (const DataFileError& e) {
+    throw FieldError(e.what());
+  } catch (const FieldError& e) {
+    throw FieldError(path + ": " + e.what());
+  } catch (const nlohmann::json::exception& e) {
+    throw FieldError(path + ": " + e.what());
+  }
+}
+
+std::vector<std::string> MaterialLibrary::ValidateAll() {
+  std::vector<std::string> errors;
+  for (const std::string& f : ListDataFiles(dataDir_ + "/materials", errors)) {
+    try {
+      Load(f, std::filesystem::path(f).stem().string());
+    } catch (const FieldError& e) {
+      errors.push_back(e.what());
+    }
+  }
+  return errors;
 }
 
 }  // namespace wob

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/render/Material.h"
 
@@ -21,8 +22,12 @@ class MaterialLibrary {
   // Throws FieldError naming the file when the material is unknown or malformed.
   MaterialPtr Get(const std::string& name);
   bool Has(const std::string& name);
+  // Loads every file in DATA/materials; one message per broken file.
+  std::vector<std::string> ValidateAll();
 
  private:
+  static MaterialPtr Load(const std::string& path, const std::string& name);
+
   std::string dataDir_;
   std::map<std::string, MaterialPtr, std::less<>> loaded_;
 };

@@ -1,5 +1,7 @@
 #include "platform/sdk/AdSettings.h"
 
+#include "platform/DataFile.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -38,14 +40,14 @@ AdSettings AdSettings::Load(const std::string& file,
   auto env = getenv ? getenv : [](const char* name) { return std::getenv(name); };
 
   nlohmann::json j;
-  std::ifstream in(file);
-  if (!in) throw SettingsError("ad settings: cannot read " + file);
   try {
-    in >> j;
-  } catch (const nlohmann::json::parse_error& e) {
-    // The parser's message quotes no more than the offending token; say only where it is.
-    throw SettingsError("ad settings: " + file + " is not valid JSON (at byte " +
-                        std::to_string(e.byte) + ")");
+    j = ReadDataFile(file);
+  } catch (const DataFileError& e) {
+    // The parser's message quotes the offending token, which may be a secret; say only where.
+    if (e.syntax)
+      throw SettingsError("ad settings: " + file + " is not valid JSON (at byte " +
+                          std::to_string(e.byte) + ")");
+    throw SettingsError("ad settings: " + std::string(e.what()));
   }
   if (!j.is_object()) throw SettingsError("ad settings: " + file + " must hold a JSON object");
 

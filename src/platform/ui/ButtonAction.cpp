@@ -21,7 +21,7 @@ bool ButtonAction::Run() const {
 void FieldTraits<ButtonAction>::Read(ButtonAction& out, const nlohmann::json& j,
                                      const PathResolver& resolve) {
   if (!j.is_object() || !j.contains("target") || !j.contains("component") || !j.contains("op"))
-    throw FieldError("expected {\"target\", \"component\", \"op\"[, \"arg\"]}, got " + j.dump());
+    throw FieldError("expected {\"target\", \"component\", \"op\"[, \"arg\"]}, got " + Excerpt(j));
   for (auto& [key, value] : j.items()) {
     if (key != "target" && key != "component" && key != "op" && key != "arg")
       throw FieldError("unknown key '" + key + "' in an action");

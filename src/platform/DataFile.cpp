@@ -1,0 +1,114 @@
+#include "platform/DataFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace wob {
+namespace {
+
+constexpr size_t kExcerptLength = 80;
+
+// One pass over the text before the parser sees it: the parser would recurse into a deep
+// nest, and so would every later walk over the parsed value.
+void CheckDepth(const std::string& text, const std::string& path) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDataDepth) {
+        throw DataFileError(path + ": nested deeper than the limit of " +
+                                std::to_string(kMaxDataDepth) + " lists and objects (at byte " +
+                                std::to_string(i) + ")",
+                            false, i);
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+}
+
+}  // namespace
+
+nlohmann::json ParseDataText(const std::string& text, const std::string& path) {
+  if (text.size() > kMaxDataFileBytes) {
+    throw DataFileError(
+        path + ": larger than the limit of " + std::to_string(kMaxDataFileBytes) + " bytes", false,
+        0);
+  }
+  CheckDepth(text, path);
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw DataFileError(path + ": " + e.what(), true, e.byte);
+  } catch (const nlohmann::json::exception& e) {
+    // A number beyond the range of a double, for one.
+    throw DataFileError(path + ": " + e.what(), true, 0);
+  }
+}
+
+nlohmann::json ReadDataFile(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec) throw DataFileError(path + ": cannot be read: " + ec.message(), false, 0);
+  if (status.type() != std::filesystem::file_type::regular)
+    throw DataFileError(path + ": not a regular file", false, 0);
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxDataFileBytes) {
+    throw DataFileError(path + ": " + std::to_string(size) + " bytes, larger than the limit of " +
+                            std::to_string(kMaxDataFileBytes),
+                        false, 0);
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DataFileError(path + ": cannot be read", false, 0);
+  std::string text;
+  text.resize(kMaxDataFileBytes + 1);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return ParseDataText(text, path);
+}
+
+bool DataFileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+std::vector<std::string> ListDataFiles(const std::string& dir, std::vector<std::string>& errors) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> files;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return files;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() == ".json") files.push_back(it->path().string());
+  }
+  if (ec) errors.push_back(dir + ": cannot be listed: " + ec.message());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string NameProblem(const std::string& name) {
+  if (name.size() > kMaxNameLength) {
+    return "name of " + std::to_string(name.size()) + " characters, longer than the limit of " +
+           std::to_string(kMaxNameLength);
+  }
+  return {};
+}
+
+std::string Excerpt(const nlohmann::json& value) {
+  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (text.size() > kExcerptLength) text = text.substr(0, kExcerptLength) + "...";
+  return text;
+}
+
+}  // namespace wob
