@@ -10,11 +10,14 @@ BATTLE_SCENE = "WobbalonPlaBattle"
 ARENA_HALF = 8.0  # the arena is a 16 m square with its top at y = 0
 START_Z = 4.0  # the fighters start this far either side of the centre
 BODY_Y = 0.97 + 0.02
-# What an accepted knock-back costs the fighter that was pushed. A knock-back throws a
-# fighter off the arena within a few steps, so a plain touch is decided by the fall and a
-# dash, which empties the bar of 10 at once, by health (with the referee's heavier finish).
-TOUCH_DAMAGE = 3
-DASH_DAMAGE = 10
+# The referee's knock-backs are the same impulse on every body of a fighter, so light
+# fighters fly tens of metres from one touch. Heavier fighters with more drag are thrown a few
+# metres instead, and a fall has to be earned; the bar of 10 then lasts a few dashes, so a round
+# of about 10-30 s is decided by health or by a fall.
+FIGHTER_HEFT = 8.0
+FIGHTER_DRAG = 2.0
+TOUCH_DAMAGE = 1
+DASH_DAMAGE = 3
 
 # ------------------------------------------------------------------ the fighters
 
@@ -25,7 +28,10 @@ def _retype(o, enemy):
         o["layer"] = {PLAYER_BUBBLE_LAYER: RIVAL_BUBBLE_LAYER,
                       PLAYER_LAYER: RIVAL_LAYER}.get(o["layer"], o["layer"])
     for c in o.get("components", []):
-        if c["type"] == "PlayerController":
+        if c["type"] == "Rigidbody" and not c.get("isKinematic"):
+            c["mass"] = c["mass"] * FIGHTER_HEFT
+            c["drag"] = FIGHTER_DRAG
+        elif c["type"] == "PlayerController":
             c["type"] = "BattleController"
             c.pop("toBattle", None)
             # A battle bubble is no BoundController; the intro close-up has no place here.

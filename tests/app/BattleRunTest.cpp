@@ -82,11 +82,13 @@ TEST_F(BattleRunTest, TheButtonTheFightAndTheWayBackWriteNoKey) {
   Sim("--steps 60");  // the play scene's own first-launch keys
   std::string before = Run("store " + store + " dump");
 
+  // A dash at the rival, then its bar emptied at once: a round lasts longer than this run.
   std::vector<json> run = Sim("--steps 900",
                               "10 tap BattleButton\n"
                               "60 tap StartButton\n"
                               "70 press 0 1\n"
                               "200 release\n"
+                              "300 call EnemyHP HPController DamageHP 10\n"
                               "880 inspect StageController\n");
   int battle = StepOf(run, "scene", "WobbalonPlaBattle");
   ASSERT_GT(battle, 10);
