@@ -708,12 +708,18 @@ TEST(StoreTest, OutOfFileDescriptorsIsAnErrorAndNothingMoves) {
     getrlimit(RLIMIT_NOFILE, &limit);
     const rlimit tight{64, limit.rlim_max};
     setrlimit(RLIMIT_NOFILE, &tight);
-    while (dup(0) >= 0) {
-    }
+    int last = -1;
+    for (int fd = dup(0); fd >= 0; fd = dup(0)) last = fd;
+    // The sanitizers' runtime needs a descriptor of its own to look at an object, so the
+    // message is read only once the descriptors are given back.
+    auto giveBack = [last] {
+      for (int fd = last; fd > 2; --fd) close(fd);
+    };
     int result = 1;
     try {
       Store::Open(path, [](const std::string&) { _exit(2); });
     } catch (const StoreError& e) {
+      giveBack();
       result = std::string(e.what()).find(path) != std::string::npos ? 0 : 3;
     }
     _exit(result);
