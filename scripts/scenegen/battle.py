@@ -269,7 +269,7 @@ def play_canvas_children():
     """Screen objects the play scene's canvas gets for the entry to battle."""
     button = "/Canvas/BattleButton"
     return [obj("BattleButton", components=[
-        rect((0, 1), (190, 190), pivot=(-0.2, 1.9)),
+        rect((0, 1), (190, 190), pivot=(-0.2, 2.25)),  # below the sound switch
         comp("Image", color=[1, 0.36, 0.3, 0.95], sprite="circle"),
         comp("Button", onClick=[
             {"target": button, "component": "ToBattleController", "op": "PunchScale"},
