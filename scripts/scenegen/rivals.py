@@ -128,7 +128,11 @@ def rival_prefab(spiky=False):
             node["layer"] = RIVAL_LAYER
         comps = [c for c in node.get("components", []) if c["type"] not in PLAYER_ONLY]
         for i, c in enumerate(comps):
-            if c["type"] == "PlayerController":
+            if c["type"] == "Rigidbody":
+                # Unswept: a rival limb that slips through a wall now and then costs nothing,
+                # and three rivals' sweeps were a tenth of a step.
+                c["continuous"] = False
+            elif c["type"] == "PlayerController":
                 comps[i] = comp("EnemyController", Bound=c["Bound"], bod=c["bod"], sp1=c["sp1"],
                                 face1=c["face1"], face2=c["face2"], face3=c["face3"],
                                 ps=c["ps"], bc=c["bc"])

@@ -21,6 +21,8 @@ const Rigidbody* Torso(const Ref<GameObject>& fighter) {
 
 bool BattleBot::Drive(Input& input, PointerState& pointer, int nextStep) {
   if (!bm_) {
+    if (searchedLoad_ == engine_.SceneLoads()) return false;
+    searchedLoad_ = engine_.SceneLoads();
     GameObject* o = engine_.Find("BattleManager");
     bm_ = o ? o->GetComponent<BattleManager>() : nullptr;
     if (!bm_) return false;

@@ -41,6 +41,7 @@ class BattleBot {
   Engine& engine_;
   Random& random_;
   Ref<BattleManager> bm_;
+  int searchedLoad_ = -1;  // the load last searched for a referee (a walk of the whole scene)
   Phase phase_ = Phase::Look;
   int frames_ = 0;  // frames left in the phase
   int held_ = 0;    // frames the current press has lasted

@@ -447,6 +447,7 @@ void Engine::UnloadScene() {
 void Engine::LoadSceneNow(const std::string& name) {
   UnloadScene();
   activeScene_ = name;
+  ++sceneLoads_;
   loader_->BuildScene(*this, name);
   trace_.Record("scene", {{"name", name}});
 }

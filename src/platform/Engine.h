@@ -84,6 +84,8 @@ class Engine {
   // Loads now, from outside the loop (start-up and tests).
   void LoadSceneNow(const std::string& name);
   const std::string& ActiveSceneName() const { return activeScene_; }
+  // Counts the loads; a watcher that looks something up once per load compares it.
+  int SceneLoads() const { return sceneLoads_; }
   SceneFader& Fader() { return *fader_; }
   SceneLoader& Loader() { return *loader_; }
 
@@ -177,6 +179,7 @@ class Engine {
   std::vector<Timer> timers_;
   bool hasDestroyed_ = false;
   std::string activeScene_;
+  int sceneLoads_ = 0;
   std::string requestedScene_;
   double accumulator_ = 0;
   std::unordered_map<std::type_index, std::any> services_;

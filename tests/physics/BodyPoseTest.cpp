@@ -36,6 +36,44 @@ TEST_F(BodyPoseTest, KinematicSwitchedToDynamicKeepsItsPlaceAndFalls) {
   EXPECT_EQ(rb.Velocity(), Vec3::Zero());
 }
 
+// A ball thrown at 40 m/s moves 0.8 m a step, four times its own size, at a wall 0.1 m
+// thick: only the sweep sees the wall between two steps. Switching it off on a live body
+// takes effect at the next step.
+TEST_F(BodyPoseTest, FastBallStopsAtAThinWallOnlyWhenSwept) {
+  struct Case {
+    const char* what;
+    bool continuous;
+    bool switchedLate;  // made the other way first, then switched after joining the world
+    bool stopped;
+  };
+  const Case cases[] = {
+      {"swept", true, false, true},
+      {"not swept", false, false, false},
+      {"sweep switched on after joining", true, true, true},
+      {"sweep switched off after joining", false, true, false},
+  };
+  float z = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    z += 10;  // each case in a lane of its own
+    GameObject& wall = Object("Wall", {0, 0, z});
+    Box(wall, {0.1f, 4, 4});
+    GameObject& ball = Object("Ball", {-3, 0, z});
+    Sphere(ball, 0.1f);
+    Rigidbody& rb = Body(ball, 1, false);
+    rb.continuous = c.switchedLate ? !c.continuous : c.continuous;
+    Steps(1);
+    rb.continuous = c.continuous;
+    rb.SetVelocity({40, 0, 0});
+    Steps(20);
+    if (c.stopped) {
+      EXPECT_LT(rb.Position().x, 0) << "went through the wall";
+    } else {
+      EXPECT_GT(rb.Position().x, 0.5f) << "an unswept ball is expected to pass";
+    }
+  }
+}
+
 TEST_F(BodyPoseTest, KinematicBodiesFollowTheirTransformAndPush) {
   Ground();
   GameObject& mover = Object("Mover", {-3, 0.5f, 0});

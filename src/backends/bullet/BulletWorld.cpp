@@ -141,12 +141,14 @@ struct BulletWorld::BodyRec {
   bool projected = false;   // moved by the joint passes of this solver pass
   bool chainMoved = false;  // game code wrote its transform or one above it this step
   bool useGravity = true;
+  bool continuous = true;
   bool spinKnown = false;  // Bullet's velocities are the Rigidbody's (untouched since the step)
   uint32_t layerBits = 0;
   int depth = 0;
   uint64_t joinedBits = 0;  // JoinBit of every body in `joined`: most pairs are told apart here
   // As built, and the fields they came from.
   float mass = 0, drag = -1, angularDrag = -1, maxAngular = 7;
+  float sweepAbove = 0;  // the move in a step past which the body is swept
   float dampingH = 0;
   float rawMass = -1, rawMaxAngular = -1;
   Vec3 reportVelocity;
@@ -750,7 +752,9 @@ void BulletWorld::Rebuild(BodyRec& r) {
   shape->getAabb(btTransform::getIdentity(), lo, hi);
   btVector3 ext = (hi - lo) * 0.5f;
   float smallest = r.solids.empty() ? 0 : std::max(0.0f, ext[ext.minAxis()]);
-  r.body->setCcdMotionThreshold(smallest > 0 ? smallest * 0.5f : 0);
+  r.sweepAbove = smallest * 0.5f;
+  r.continuous = rb.continuous;
+  r.body->setCcdMotionThreshold(r.continuous ? r.sweepAbove : 0);
   r.body->setCcdSweptSphereRadius(smallest * 0.8f);
 
   for (ColliderRec* c : r.ghosts) {
@@ -881,7 +885,8 @@ void BulletWorld::ApplyParams(BodyRec& r, float h) {
   // The fields as last seen (nearly always): nothing to hand on.
   if (rb.mass == r.rawMass && rb.isKinematic == r.kinematic && rb.useGravity == r.useGravity &&
       rb.drag == r.drag && rb.angularDrag == r.angularDrag && h == r.dampingH &&
-      rb.maxAngularVelocity == r.rawMaxAngular && !gravityDirty_ && !settingsDirty_)
+      rb.maxAngularVelocity == r.rawMaxAngular && rb.continuous == r.continuous && !gravityDirty_ &&
+      !settingsDirty_)
     return;
   r.rawMass = rb.mass;
   r.rawMaxAngular = rb.maxAngularVelocity;
@@ -918,6 +923,10 @@ void BulletWorld::ApplyParams(BodyRec& r, float h) {
     b.setDamping(damping(rb.drag), damping(rb.angularDrag));
   }
   if (settingsDirty_) b.setSleepingThresholds(settings_.sleepLinear, settings_.sleepAngular);
+  if (rb.continuous != r.continuous) {
+    r.continuous = rb.continuous;
+    b.setCcdMotionThreshold(r.continuous ? r.sweepAbove : 0);
+  }
   r.maxAngular =
       std::isfinite(rb.maxAngularVelocity) ? std::max(0.0f, rb.maxAngularVelocity) : 7.0f;
 }

@@ -22,6 +22,7 @@ WOB_REGISTER(Rigidbody, t) {
       .Field("useGravity", &Rigidbody::useGravity)
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
+      .Field("continuous", &Rigidbody::continuous)
       .Op("WakeUp", &Rigidbody::WakeUp)
       .Op("Sleep", &Rigidbody::Sleep);
 }

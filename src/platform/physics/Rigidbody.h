@@ -25,6 +25,10 @@ class Rigidbody : public Component {
   // and push dynamic bodies out of the way.
   bool isKinematic = false;
   float maxAngularVelocity = 7;  // rad/s
+  // Sweeps a fast move so that a hard push cannot carry the body through a wall. A sweep is
+  // a search of the world twice a step, so bodies whose rare pass-through does no harm (the
+  // rivals' limbs) go without.
+  bool continuous = true;
 
   // Velocity as of the last step, or as last written.
   Vec3 Velocity() const { return sim_.velocity; }

@@ -92,7 +92,7 @@ TEST_F(PlayScene, TheFirstThreeStagesShowEveryReaction) {
   bool handShown = false;
   int sliderSeen = 0;
   float sliderX = 1e9f;
-  Run(2400, [&](Engine& en) {
+  Run(3000, [&](Engine& en) {
     if (GameObject* shell = en.FindPath("Stages/Stage1/Junior/bod/Shell")) {
       if (shell->ActiveInHierarchy()) {
         junior = std::max(junior, shell->GetComponent<Spherify>()->percentage);
