@@ -5,6 +5,7 @@
 #include "game/meta/CoinManager.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
+#include "platform/Store.h"
 #include "platform/Tweens.h"
 
 namespace wob {
@@ -33,9 +34,13 @@ void CoinImgMove::MoveCoin() {
 
 void CoinImgMove::Arrive() {
   gameObject().SetActive(false);
-  for (int i = 0; i < kCoinsPerImage; ++i) {
-    if (cm) cm->CountUp();
-  }
+  // One commit for the image's coins: a burst of twenty images otherwise synced the store
+  // two hundred times in one frame.
+  engine().GetStore().Atomically([&] {
+    for (int i = 0; i < kCoinsPerImage; ++i) {
+      if (cm) cm->CountUp();
+    }
+  });
   engine().Destroy(gameObject());
 }
 

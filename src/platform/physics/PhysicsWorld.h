@@ -12,8 +12,10 @@ class Rigidbody;
 // back together by position passes; with these defaults a ragdoll of eleven bodies hit by
 // impulses of 100 stays within a few millimetres at one solver pass per 0.02 s step.
 struct PhysicsSettings {
-  int substeps = 1;            // solver passes per physics step
-  int solverIterations = 10;   // constraint iterations per pass
+  int substeps = 1;  // solver passes per physics step
+  // Constraint iterations per pass. Six: the position passes close the joints after the
+  // solve, and the four more rounds bought nothing visible for an eighth of a step.
+  int solverIterations = 6;
   float jointErp = 0.2f;       // share of a joint's drift the velocity solver corrects per pass
   float jointCfm = 0.0f;       // joint softness
   int jointProjection = 32;    // most position passes per solver pass (stops when together)

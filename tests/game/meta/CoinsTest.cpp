@@ -57,6 +57,8 @@ TEST(ResultScreen, TheBurstPaysTenCoinsAnImageAndDoubleAfterAPerfect) {
     EXPECT_EQ(s.Flying(), c.images);
     EXPECT_EQ(s.h.Get<Text>("Canvas/ResultManager/Panel/Text").text, c.text);
     EXPECT_EQ(s.coins().coinCount, 0);
+    int commits = 0;
+    s.h.store().SetCommitHook([&] { ++commits; });
     // A flight lasts 0.6 s; every image lands in the same frame.
     s.h.Frames(33);
     EXPECT_EQ(s.coins().coinCount, 0);
@@ -65,6 +67,9 @@ TEST(ResultScreen, TheBurstPaysTenCoinsAnImageAndDoubleAfterAPerfect) {
     EXPECT_EQ(s.coins().coinCount, c.images * 10);
     EXPECT_EQ(s.Label(), std::to_string(c.images * 10));
     EXPECT_EQ(s.h.store().GetInt("coinCount"), c.images * 10);
+    // An image's ten coins land in one commit, not ten: each is a sync of the file.
+    EXPECT_EQ(commits, c.images);
+    s.h.store().SetCommitHook(nullptr);
   }
 }
 
