@@ -4,7 +4,7 @@ import copy
 
 from .common import *  # noqa: F401,F403
 
-from .figure import SKIN_SUITS, SUIT_LOOKS, figure_prefab
+from .figure import SKIN_SUITS, SUIT_LOOKS, figure_prefab, spike_shell
 
 BATTLE_SCENE = "WobbalonPlaBattle"
 ARENA_HALF = 8.0  # the arena is a 16 m square with its top at y = 0
@@ -18,6 +18,15 @@ FIGHTER_HEFT = 8.0
 FIGHTER_DRAG = 2.0
 TOUCH_DAMAGE = 1
 DASH_DAMAGE = 3
+# The spiky fighter's spikes stand out of its swollen bubble (1.1 m), and while they are out a
+# touch throws the rival off on its own, harder than a plain touch and a little softer than a
+# dash.
+SPIKE_REACH = 2.6  # the play figure's spikes stretched this much: tips 1.35 m out
+SPIKE_TIPS = 1.35
+SPIKE_KNOCK = 150
+SPIKE_DAMAGE = 2
+DRIFTS = ((-1.45, -1.8), (1.45, 1.8), (-3.6, -4.4), (3.6, 4.4))
+DRIFT_RADIUS = 1.0
 
 # ------------------------------------------------------------------ the fighters
 
@@ -43,6 +52,13 @@ def _retype(o, enemy):
             c["type"] = "BoundControllerX"
             c["isEnemy"] = 1 if enemy else 0
             c["isSuiko"] = 1  # releasing the finger dashes
+        elif c["type"] == "ChilSphere":
+            c["type"] = "ChilSphereX"
+            if enemy:
+                c.pop("pc")
+                c["isEnem"] = 1  # pops and regrows, kicks nobody
+        elif c["type"] == "ChilToge":
+            c.pop("pc")  # not read, and no PlayerController to point at here
     o["children"] = [_retype(ch, enemy) for ch in o.get("children", [])
                      if ch["name"] != "IntroCam"]
     if not o["children"]:
@@ -53,10 +69,34 @@ def _retype(o, enemy):
     return o
 
 
+def _wear_spikes(doc, bod):
+    """The shell goes on its own object, so only a fighter that wears it runs it, and its
+    reach strikes while the spikes are out."""
+    doc["components"] = [c for c in doc["components"] if c["type"] != "TogeController"]
+    shell = next(ch for ch in bod["children"] if ch["name"] == "Spikes")
+    shell.setdefault("components", []).append(
+        comp("TogeControllerX", toge="/Figure/bod/Spikes", pc="/Figure", isBattle=1))
+    bod["children"].append(obj("SpikeTips", components=[
+        comp("SphereCollider", radius=SPIKE_TIPS, isTrigger=True),
+        comp("SpikeStrike", shell="/Figure/bod/Spikes"),
+    ]))
+    return [ch["name"] for ch in bod["children"]
+            if ch["name"] in ("Spikes", "SpikeTips") or ch["name"].startswith("Toge")]
+
+
 def fighter_prefab(enemy):
-    doc = _retype(copy.deepcopy(figure_prefab()), enemy)
+    """A fighter carries the parts of every skin that has its own (the rival none of the
+    spikes, which follow the screen's finger), switched off; BattleSkin wears the right ones."""
+    figure = figure_prefab(spiky=not enemy, sphere=True,
+                           spikes=spike_shell(reach=SPIKE_REACH, girth=1.6))
+    doc = _retype(copy.deepcopy(figure), enemy)
     own = RIVAL_LAYER if enemy else PLAYER_LAYER
     bod = next(ch for ch in doc["children"] if ch["name"] == "bod")
+    gear = {} if enemy else {name: SPIKY_SKIN for name in _wear_spikes(doc, bod)}
+    gear["Speed"] = SPHERE_SKIN
+    for ch in bod["children"]:
+        if ch["name"] in gear:
+            ch["active"] = False
     # The sensor reaches a little past the bubble, so bubbles pressed together keep it
     # touching the other fighter; its own figure's layers are kept from it in the matrix.
     bod["children"].append(obj("Sensor", layer=own, components=[
@@ -65,7 +105,8 @@ def fighter_prefab(enemy):
     ]))
     doc["components"].append(comp(
         "BattleSkin", isEnemy=1 if enemy else 0, suits=SKIN_SUITS,
-        looks=["/Figure/" + p for p in SUIT_LOOKS]))
+        looks=["/Figure/" + p for p in SUIT_LOOKS],
+        gear=["/Figure/bod/" + name for name in gear], gearSkins=list(gear.values())))
     return doc
 
 
@@ -116,6 +157,16 @@ def arena():
                          components=[renderer("cylinder", "#2b2b35")]))
         parts.append(obj("Lamp%d" % i, position=(x, 1.35, z), scale=(0.5, 0.5, 0.5),
                          components=[renderer("sphere", "#fff3b0", castShadows=False)]))
+    # Snow drifts to cross: soft, they lift a fighter a little and pop a speed sphere.
+    for i, (x, z) in enumerate(DRIFTS):
+        parts.append(obj("Drift%d" % i, tag="Snow", position=(x, 0.5, z), components=[
+            comp("SphereCollider", radius=DRIFT_RADIUS, isTrigger=True),
+        ], children=[
+            look("sphere", (2 * DRIFT_RADIUS, 0.5, 2 * DRIFT_RADIUS), "SnowBank",
+                 position=(0, -0.45, 0)),
+            look("sphere", (1.1 * DRIFT_RADIUS, 0.4, 1.3 * DRIFT_RADIUS), "SnowBank",
+                 position=(0.2, -0.35, 0.15), rotation=(0, 30, 0)),
+        ]))
     # The plinth under the floor and the sea far below.
     parts.append(obj("Plinth", position=(0, -3, 0), scale=(2 * h - 1, 4, 2 * h - 1),
                      components=[renderer("cube", "Rock")]))
@@ -223,7 +274,7 @@ def battle_scene():
                  cam2="/Chaser/LoseCam", b1="/Canvas/Banner", b2="/Arena/StartMarks",
                  StartButton="/Canvas/StartButton", hs="/PlayerSmoke", ehs="/EnemySmoke",
                  playerHP="/PlayerHP", enemyHP="/EnemyHP", touchDamage=TOUCH_DAMAGE,
-                 dashDamage=DASH_DAMAGE),
+                 dashDamage=DASH_DAMAGE, spikeKnock=SPIKE_KNOCK, spikeDamage=SPIKE_DAMAGE),
             comp("CameraImpulse", amplitude=0.3, duration=0.35, frequency=20),
         ]),
         obj("SoundController", components=[

@@ -51,21 +51,24 @@ SHOE = "#2b2b35"
 BASE_SUIT = "#3d8bfd"
 
 
-def spike_shell():
+def spike_shell(reach=1.0, girth=1.0):
     """The spike shell around the torso: cones of steel pointing out in a ring and up and
     down. Its scale is what the shell animates (0.1 drawn in, 1 out), so the spikes carry no
-    colliders; the spike children below do the touching."""
+    colliders; the spike children below do the touching. `reach` stretches the spikes out
+    from the torso, `girth` thickens them."""
     spikes = []
+    t = 0.07 * girth
     for i in range(8):
         yaw = i * 45.0
         a = math.radians(yaw)
         for y in (0.14, -0.12):
-            spikes.append(obj("Spike", position=(math.sin(a) * 0.36, y, math.cos(a) * 0.3),
+            spikes.append(obj("Spike", position=(math.sin(a) * 0.36 * reach, y,
+                                                 math.cos(a) * 0.3 * reach),
                               rotation=(90, yaw + (22.5 if y < 0 else 0), 0),
-                              scale=(0.07, 0.16, 0.07),
+                              scale=(t, 0.16 * reach, t),
                               components=[renderer("capsule", "#d9dde6")]))
     for y in (0.42, -0.42):
-        spikes.append(obj("Spike", position=(0, y, 0), scale=(0.07, 0.16, 0.07),
+        spikes.append(obj("Spike", position=(0, y * reach, 0), scale=(t, 0.16 * reach, t),
                           components=[renderer("capsule", "#d9dde6")]))
     return obj("Spikes", scale=(1, 1, 1), children=spikes)
 
@@ -94,7 +97,8 @@ def speed_sphere():
                            comp("ChilSphere", pc="/Figure")])
 
 
-def figure_prefab(spiky=False, sphere=False):
+def figure_prefab(spiky=False, sphere=False, spikes=None):
+    """The figure; `spikes` replaces the spike shell's default layout when spiky."""
     suit = BASE_SUIT
     children = []
 
@@ -134,7 +138,7 @@ def figure_prefab(spiky=False, sphere=False):
             "ParticleSystem", burst=30, rate=0, duration=0.5, lifetime=0.8, speed=4,
             spread=180, size=0.25, endSize=0.02, sprite="star",
             startColor=[1, 0.9, 0.3, 1], endColor=[1, 1, 1, 0])]),
-    ] + ([spike_shell()] + spike_children() if spiky else [])
+    ] + ([spikes or spike_shell()] + spike_children() if spiky else [])
       + ([speed_sphere()] if sphere else [])))
 
     def eye(x, squash):

@@ -98,6 +98,19 @@ void BattleManager::ImpactGet() {
   }
 }
 
+void BattleManager::SpikeHit(int isEnemy) {
+  if (isFin != 0 || isStart != 1 || (isEnemy != 0 && isEnemy != 1)) return;
+  const Ref<GameObject>& struck = isEnemy == 0 ? Enemy : Player;
+  BattleController* from = Fighter(isEnemy == 0 ? Player : Enemy);
+  BattleController* to = Fighter(struck);
+  if (!from || !to || !from->bod || !to->bod) return;
+  Vec3 away = to->bod->transform().Position() - from->bod->transform().Position();
+  away.y = 0;
+  engine().Log("Spike");
+  Knock(struck, away.Normalized() * spikeKnock, isEnemy == 0 ? enemyHP : playerHP, spikeDamage);
+  Shake();
+}
+
 void BattleManager::DecisionBattle(int i, int isMag) {
   if (isFin != 0) return;
   if (isMag == 1) Shake();
@@ -147,10 +160,13 @@ WOB_REGISTER(BattleManager, t) {
       .Field("enemyHP", &BattleManager::enemyHP)
       .Field("dashDamage", &BattleManager::dashDamage)
       .Field("touchDamage", &BattleManager::touchDamage)
+      .Field("spikeKnock", &BattleManager::spikeKnock)
+      .Field("spikeDamage", &BattleManager::spikeDamage)
       .Op("StartBattle", &BattleManager::StartBattle)
       .Op("RestartBattle", &BattleManager::RestartBattle)
       .Op("NextStage", &BattleManager::NextStage)
-      .Op("ImpactGet", &BattleManager::ImpactGet);
+      .Op("ImpactGet", &BattleManager::ImpactGet)
+      .Op("SpikeHit", &BattleManager::SpikeHit);
 }
 
 }  // namespace wob

@@ -32,6 +32,9 @@ class BattleManager : public Component {
   Ref<HPController> playerHP, enemyHP;
   int dashDamage = 0;
   int touchDamage = 0;
+  // A spike hit throws the struck side straight away from the spikes and costs it this much.
+  float spikeKnock = 0;
+  int spikeDamage = 0;
 
   static constexpr int kLeaveAfter = 100;  // isFin at which the play scene is requested
 
@@ -39,6 +42,8 @@ class BattleManager : public Component {
   void RestartBattle();
   void NextStage();
   void ImpactGet();
+  // isEnemy: the mark of the side whose spikes struck the other.
+  void SpikeHit(int isEnemy);
   // i: the isEnemy mark of the side that lost; isMag 1 for an emptied health bar.
   void DecisionBattle(int i, int isMag);
 

@@ -20,6 +20,9 @@ void BattleSkin::OnCreate() {
   for (const Ref<MeshRenderer>& r : looks) {
     if (r) r->SetColor(suits[static_cast<size_t>(skin)]);
   }
+  for (size_t i = 0; i < gear.size() && i < gearSkins.size(); ++i) {
+    if (gear[i]) gear[i]->SetActive(gearSkins[i] == skin);
+  }
   if (auto* fighter = GetComponent<BattleController>()) {
     fighter->isSkin = skin;
     fighter->skinNum = skin;
@@ -31,6 +34,8 @@ WOB_REGISTER(BattleSkin, t) {
   t.Field("isEnemy", &BattleSkin::isEnemy)
       .Field("suits", &BattleSkin::suits)
       .Field("looks", &BattleSkin::looks)
+      .Field("gear", &BattleSkin::gear)
+      .Field("gearSkins", &BattleSkin::gearSkins)
       .Field("skin", &BattleSkin::skin);
 }
 

@@ -11,14 +11,18 @@ namespace wob {
 class MeshRenderer;
 
 // Dresses a battle fighter: the player's in the skin the store has selected, the opponent in
-// another skin drawn at random. Only the suit's colour and the skin number change; nothing is
-// written to the store.
+// another skin drawn at random: the suit's colour, the skin number and the skin's own parts
+// (spikes, speed sphere), which the fighter carries switched off. Nothing is written to the
+// store.
 class BattleSkin : public Component {
  public:
   int isEnemy = 0;
   std::vector<Color> suits;              // one suit colour per skin number
   std::vector<Ref<MeshRenderer>> looks;  // the suit's renderers
-  int skin = 0;                          // the skin worn, chosen on creation
+  // gear[i] is worn by the skin gearSkins[i] and switched off for every other skin.
+  std::vector<Ref<GameObject>> gear;
+  std::vector<int> gearSkins;
+  int skin = 0;  // the skin worn, chosen on creation
 
   void OnCreate() override;
 };

@@ -10,6 +10,10 @@ void SpikeShell::OnStart() {
   toge->transform().SetLocalScale(Vec3::One() * (iniSca * kDrawnIn));
 }
 
+bool SpikeShell::Bared() const {
+  return toge && iniSca > 0 && toge->transform().LocalScale().x >= iniSca * kBared;
+}
+
 void SpikeShell::OnFrame() {
   isTouch = engine().GetInput().Held() ? 1 : 0;
 }

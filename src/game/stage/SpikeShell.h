@@ -18,6 +18,10 @@ class SpikeShell : public Component {
   static constexpr float kDrawnIn = 0.1f;
   static constexpr float kGrow = 1.5f;
   static constexpr float kShrink = 0.85f;
+  static constexpr float kBared = 0.5f;  // at least this share of the full size counts as out
+
+  // The spikes are out far enough to hurt.
+  bool Bared() const;
 
   void OnStart() override;
   void OnFrame() override;

@@ -9,7 +9,9 @@
 #include "game/battle/BattleContatct.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleManager.h"
+#include "game/battle/BattleSkin.h"
 #include "game/battle/BoundControllerX.h"
+#include "game/battle/ChilSphereX.h"
 #include "game/battle/HPController.h"
 #include "game/battle/ToBattleController.h"
 #include "game/player/PlayerController.h"
@@ -324,6 +326,89 @@ TEST_F(BattleTest, PlayVecKeepsTheLastSteeredDirection) {
   h.Frames(3);
   EXPECT_EQ(bm().playVec, Vec3(0.5f, 0, -0.5f));
 }
+
+// The selected skin's own parts on the player's fighter, and what they do in a fight.
+struct Gear {
+  const char* name;
+  int skin;
+  bool spikes, sphere;
+};
+
+class GearTest : public BattleTest, public ::testing::WithParamInterface<Gear> {
+ protected:
+  void SetUp() override {
+    h.store().SetInt("Skin", GetParam().skin);
+    BattleTest::SetUp();
+    bm().StartBattle();
+    h.Steps(1);
+    // Only the referee's and the parts' pushes: no run kick, no wander.
+    player().isStartX = 0;
+    enemy().isStartX = 0;
+    // Limp, as the fight leaves them.
+    h.Get<Ragcontroller>("Player").SetRagdoll(true);
+    h.Get<Ragcontroller>("Enemy").SetRagdoll(true);
+    // Standing still: the start's kick is spent.
+    for (const char* fighter : {"Player", "Enemy"}) {
+      for (Rigidbody* b : h.Object(fighter).GetComponentsInChildren<Rigidbody>()) {
+        b->SetVelocity(Vec3::Zero());
+      }
+    }
+    h.Steps(1);
+  }
+  bool Worn(const std::string& part) {
+    return h.Object("Player").transform().Find("bod")->Find(part)->gameObject().ActiveSelf();
+  }
+};
+
+TEST_P(GearTest, OnlyTheSkinsOwnPartsAreWorn) {
+  const Gear& g = GetParam();
+  EXPECT_EQ(h.Get<BattleSkin>("Player").skin, g.skin);
+  EXPECT_EQ(Worn("Spikes"), g.spikes);
+  EXPECT_EQ(Worn("SpikeTips"), g.spikes);
+  EXPECT_EQ(Worn("Speed"), g.sphere);
+}
+
+TEST_P(GearTest, SpikesThatAreOutThrowTheRivalAwayAlone) {
+  const Gear& g = GetParam();
+  Vec3 p = torso("Player").transform().Position();
+  torso("Enemy").transform().SetPosition(p + Vec3(0, 0, 1.2f));  // in the spikes' reach only
+  h.Steps(3);
+  EXPECT_FALSE(Logged("Spike")) << "drawn in, they do not hurt";
+
+  Vec3 p0 = torso("Player").Velocity(), e0 = torso("Enemy").Velocity();
+  h.Press();
+  h.Steps(8);  // out after 6 held steps
+  Vec3 dp = torso("Player").Velocity() - p0, de = torso("Enemy").Velocity() - e0;
+  EXPECT_EQ(LogCount("Spike"), g.spikes ? 1 : 0) << "once: blind for 20 steps after";
+  // Straight away from the spikes: 100 on a torso of mass 2.
+  EXPECT_NEAR(de.z, g.spikes ? 50.0f : 0.0f, 0.5f);
+  EXPECT_NEAR(de.x, 0, 0.5f);
+  EXPECT_NEAR(dp.z, 0, 0.5f) << "the striker is not pushed";
+  EXPECT_EQ(bar("EnemyHP").HP, g.spikes ? 7 : 10);
+  EXPECT_EQ(bar("PlayerHP").HP, 10);
+  EXPECT_EQ(CameraImpulse::LiveImpulses(h.engine()) > 0, g.spikes);
+}
+
+TEST_P(GearTest, SnowPopsTheSpeedSphereForAKickAlongTheStick) {
+  const Gear& g = GetParam();
+  player().movementInput = {1, 0, 0};
+  float x0 = torso("Player").Velocity().x;
+  torso("Player").transform().SetPosition(h.Object("Drift").transform().Position());
+  h.Steps(2);
+  // Acce: the stick × 20 on each rig body, a torso of mass 2; snow itself only lifts.
+  EXPECT_NEAR(torso("Player").Velocity().x - x0, g.sphere ? 10.0f : 0.0f, 0.5f);
+  if (g.sphere) {
+    auto* sphere = h.Object("Player").GetComponentInChildren<ChilSphereX>();
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_EQ(sphere->isHit, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, GearTest,
+                         ::testing::Values(Gear{"plain", 0, false, false},
+                                           Gear{"spiky", 4, true, false},
+                                           Gear{"sphere", 7, false, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BattleTest, OpponentChoosesFirstThenWandersAndDashesOnItsInterval) {
   int fiki = bubble("Enemy").fiki;
