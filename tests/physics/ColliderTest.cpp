@@ -1,5 +1,7 @@
 #include <cmath>
+#include <vector>
 
+#include "backends/bullet/BulletShapes.h"
 #include "physics/PhysicsTestBase.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/MeshSource.h"
@@ -155,6 +157,49 @@ TEST_F(ColliderTest, MeshesComeFromAMeshSourceAndFollowItsEdits) {
   rb.transform().SetPosition({0, 2.5f, 0});
   Steps(100);
   EXPECT_NEAR(rb.Position().y, 1.5f, 0.02f);
+}
+
+// Building a mesh's tree takes milliseconds, so it is built once per mesh version: colliders
+// at other sizes, and one being scaled step after step, only wrap it, and still stand where
+// their scale puts the surface.
+TEST_F(ColliderTest, ScaledMeshCollidersShareOneTreeAndStandAtTheirScale) {
+  MeshPtr grid = Grid(6, 0.5f);
+  const int before = bullet::TriangleTreesBuilt();
+  struct Pad {
+    GameObject* ground;
+    Rigidbody* ball;
+  };
+  std::vector<Pad> pads;
+  const float scales[] = {1, 2, 3};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& g = Object("Pad", {i * 20.0f, 0, 0});
+    g.transform().SetLocalScale(Vec3::One() * scales[i]);
+    g.AddComponent<MeshCollider>().SetMesh(grid);
+    GameObject& b = Object("Ball", {i * 20.0f, 3, 0});
+    Sphere(b, 0.25f);
+    pads.push_back({&g, &Body(b, 1)});
+  }
+  Steps(120);
+  EXPECT_EQ(bullet::TriangleTreesBuilt() - before, 1);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(pads[i].ball->Position().y, 0.5f * scales[i] + 0.25f, 0.02f) << "pad " << i;
+
+  // Grown a little each step, as a tween does: no tree is rebuilt, the ball rides up.
+  for (int k = 1; k <= 20; ++k) {
+    pads[0].ground->transform().SetLocalScale(Vec3::One() * (1 + 0.05f * k));
+    Steps(1);
+  }
+  Steps(60);
+  EXPECT_EQ(bullet::TriangleTreesBuilt() - before, 1);
+  EXPECT_NEAR(pads[0].ball->Position().y, 0.5f * 2 + 0.25f, 0.03f);
+
+  // An edited mesh is a new version: one new tree for all three.
+  for (Vec3& v : grid->vertices) v.y += 0.5f;
+  grid->version++;
+  pads[2].ball->transform().SetPosition({40, 5, 0});
+  Steps(80);
+  EXPECT_EQ(bullet::TriangleTreesBuilt() - before, 2);
+  EXPECT_NEAR(pads[2].ball->Position().y, 1.0f * 3 + 0.25f, 0.03f);
 }
 
 TEST_F(ColliderTest, BrokenMeshesAreRefusedSafely) {

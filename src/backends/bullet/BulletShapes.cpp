@@ -1,5 +1,6 @@
 #include "backends/bullet/BulletShapes.h"
 
+#include "backends/bullet/BulletConvert.h"
 #include "backends/bullet/GridMeshShape.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 namespace wob::bullet {
 namespace {
@@ -42,7 +45,45 @@ void BuildTriangles(BuiltShape& out, const Mesh& mesh, Vec3 scale) {
   }
 }
 
+int treesBuilt = 0;
+
+// A mesh's tree and its inner-edge data at scale one. Building them takes milliseconds for a
+// thousand triangles, so each mesh version is built once: colliders of other sizes, and one
+// that is being scaled by a tween, only wrap it. Kept while the mesh lives.
+std::shared_ptr<const BuiltShape> TriangleTree(const MeshPtr& mesh) {
+  struct Entry {
+    std::weak_ptr<Mesh> mesh;
+    uint32_t version = 0;
+    std::shared_ptr<const BuiltShape> tree;
+  };
+  static std::mutex lock;
+  static std::map<const Mesh*, Entry> cache;
+  std::lock_guard guard(lock);
+  std::erase_if(cache, [](const auto& e) { return e.second.mesh.expired(); });
+  if (auto it = cache.find(mesh.get()); it != cache.end() && it->second.version == mesh->version) {
+    return it->second.tree;
+  }
+  auto out = std::make_shared<BuiltShape>();
+  BuildTriangles(*out, *mesh, Vec3::One());
+  if (out->indices.empty()) return nullptr;
+  out->triangles = std::make_unique<btTriangleIndexVertexArray>(
+      static_cast<int>(out->indices.size() / 3), out->indices.data(), 3 * sizeof(int),
+      static_cast<int>(out->vertices.size() / 3), out->vertices.data(), 3 * sizeof(float));
+  auto shape = std::make_unique<btBvhTriangleMeshShape>(out->triangles.get(), true);
+  // Smooths contacts across the mesh's inner edges, so rolling bodies do not hop.
+  out->edges = std::make_unique<btTriangleInfoMap>();
+  btGenerateInternalEdgeInfo(shape.get(), out->edges.get());
+  out->shape = std::move(shape);
+  ++treesBuilt;
+  cache[mesh.get()] = Entry{mesh, mesh->version, out};
+  return out;
+}
+
 }  // namespace
+
+int TriangleTreesBuilt() {
+  return treesBuilt;
+}
 
 BuiltShape::~BuiltShape() {
   // The shape reads the triangles and edge data: it goes first.
@@ -113,23 +154,27 @@ std::unique_ptr<BuiltShape> BuildShape(const ColliderShape& desc, Vec3 scale, bo
         shape->recalcLocalAabb();
         shape->setMargin(std::max(shrunk, 0.001f));
         out->shape = std::move(shape);
-      } else {
-        if (out->indices.empty()) return nullptr;
+      } else if (out->indices.empty()) {
+        return nullptr;
+      } else if (desc.mesh->heightField) {
         out->triangles = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(out->indices.size() / 3), out->indices.data(), 3 * sizeof(int),
             static_cast<int>(out->vertices.size() / 3), out->vertices.data(), 3 * sizeof(float));
-        if (desc.mesh->heightField) {
-          out->triangles->setPremadeAabb(lo, hi);
-          out->shape = std::make_unique<GridMeshShape>(out->triangles.get(), out->vertices.data(),
-                                                       out->indices.data(),
-                                                       static_cast<int>(out->indices.size() / 3));
-        } else {
-          auto shape = std::make_unique<btBvhTriangleMeshShape>(out->triangles.get(), true);
-          // Smooths contacts across the mesh's inner edges, so rolling bodies do not hop.
-          out->edges = std::make_unique<btTriangleInfoMap>();
-          btGenerateInternalEdgeInfo(shape.get(), out->edges.get());
-          out->shape = std::move(shape);
-        }
+        out->triangles->setPremadeAabb(lo, hi);
+        out->shape = std::make_unique<GridMeshShape>(out->triangles.get(), out->vertices.data(),
+                                                     out->indices.data(),
+                                                     static_cast<int>(out->indices.size() / 3));
+      } else {
+        out->unscaled = TriangleTree(desc.mesh);
+        if (!out->unscaled) return nullptr;
+        // Bullet divides by the scale to look up triangles.
+        auto away = [](float v) { return std::abs(v) < kMinSize ? std::copysign(kMinSize, v) : v; };
+        scale = {away(scale.x), away(scale.y), away(scale.z)};
+        auto* tree = static_cast<btBvhTriangleMeshShape*>(out->unscaled->shape.get());
+        out->shape = std::make_unique<btScaledBvhTriangleMeshShape>(tree, ToBt(scale));
+        // The scaled copy was only for the bounds and the volume.
+        out->vertices = {};
+        out->indices = {};
       }
       break;
     }

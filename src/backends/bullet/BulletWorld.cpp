@@ -35,7 +35,8 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
   const btCollisionObject* a = w0->getCollisionObject();
   const btCollisionObject* b = w1->getCollisionObject();
   // Bullet puts a mesh second in its manifolds, which is the side this fix-up expects.
-  if (b->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+  int type = b->getCollisionShape()->getShapeType();
+  if (type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
     btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
   (void)part0;
   (void)index0;
