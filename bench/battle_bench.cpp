@@ -17,9 +17,10 @@ namespace {
 
 constexpr const char* kBattleScene = "WobbalonPlaBattle";
 
-// Whole battles, one after another. "realtime" is simulated seconds per second (≥ 200);
-// "steps" the physics steps a battle took on average, "decided" the share that ended in a
-// decision (all of them should).
+// Whole battles, one after another, with the player in the skin given (0 plain, 4 spiky, 7
+// with the speed sphere). "realtime" is simulated seconds per second (≥ 200); "steps" the
+// physics steps a battle took on average, "decided" the share that ended in a decision (all
+// of them should).
 void BM_Battle(benchmark::State& state) {
   long steps = 0, decided = 0;
   double loadMs = 0;  // the scene load, timed apart
@@ -27,6 +28,7 @@ void BM_Battle(benchmark::State& state) {
     state.PauseTiming();
     auto bench = std::make_unique<BenchGame>();
     Engine& engine = bench->engine();
+    engine.GetStore().SetInt("Skin", static_cast<int>(state.range(0)));
     Autoplay bot(engine, static_cast<uint64_t>(state.iterations() + 1));
     // The bot's finger reaches the start control as it does in `sim`.
     ScreenInput screen(engine, bot);
@@ -61,7 +63,13 @@ void BM_Battle(benchmark::State& state) {
   state.counters["realtime"] =
       benchmark::Counter(static_cast<double>(steps) * 0.02, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Battle)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Battle)
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(7)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace
 }  // namespace wob

@@ -162,10 +162,14 @@ def arena():
         parts.append(obj("Drift%d" % i, tag="Snow", position=(x, 0.5, z), components=[
             comp("SphereCollider", radius=DRIFT_RADIUS, isTrigger=True),
         ], children=[
-            look("sphere", (2 * DRIFT_RADIUS, 0.5, 2 * DRIFT_RADIUS), "SnowBank",
-                 position=(0, -0.45, 0)),
-            look("sphere", (1.1 * DRIFT_RADIUS, 0.4, 1.3 * DRIFT_RADIUS), "SnowBank",
-                 position=(0.2, -0.35, 0.15), rotation=(0, 30, 0)),
+            look("cylinder", (2.2 * DRIFT_RADIUS, 0.01, 2.2 * DRIFT_RADIUS), "#d6e4f2",
+                 position=(0, -0.49, 0), shadows=False),
+            look("sphere", (2 * DRIFT_RADIUS, 0.6, 2 * DRIFT_RADIUS), "SnowBank",
+                 position=(0, -0.5, 0)),
+            look("sphere", (1.1 * DRIFT_RADIUS, 0.7, 1.3 * DRIFT_RADIUS), "SnowBank",
+                 position=(0.25, -0.42, 0.15), rotation=(0, 30, 0)),
+            look("sphere", (0.7 * DRIFT_RADIUS, 0.5, 0.6 * DRIFT_RADIUS), "SnowBank",
+                 position=(-0.4, -0.4, -0.3), rotation=(0, -20, 0)),
         ]))
     # The plinth under the floor and the sea far below.
     parts.append(obj("Plinth", position=(0, -3, 0), scale=(2 * h - 1, 4, 2 * h - 1),

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,42 @@ TEST_F(BattleRunTest, ThePlayerFightsInTheSelectedSkinTheRivalInAnother) {
   EXPECT_EQ(skins[0], 3);
   EXPECT_NE(skins[1], 3);
   EXPECT_EQ(Run("store " + store + " dump"), before);
+}
+
+// The player's fighter in the real data wears only the selected skin's own parts.
+struct Worn {
+  int skin;
+  bool spikes, sphere;
+};
+
+class BattleGearRunTest : public BattleRunTest, public ::testing::WithParamInterface<Worn> {};
+
+TEST_P(BattleGearRunTest, TheFighterWearsItsSkinsParts) {
+  const Worn& w = GetParam();
+  Run("store " + store + " set Skin " + std::to_string(w.skin));
+  std::vector<json> run =
+      Sim("--scene WobbalonPlaBattle --steps 5", "2 inspect SpikeTips\n2 inspect Speed\n");
+  bool spikes = false, sphere = false;
+  for (const json& r : run) {
+    if (r["kind"] != "inspect" || !r["active"]) continue;
+    if (r["name"] == "SpikeTips") spikes = true;
+    // The rival may carry a sphere of its own.
+    if (r["name"] == "Speed") sphere = r["components"]["ChilSphereX"]["isEnem"] == 0;
+  }
+  EXPECT_EQ(spikes, w.spikes);
+  EXPECT_EQ(sphere, w.sphere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, BattleGearRunTest,
+                         ::testing::Values(Worn{0, false, false}, Worn{4, true, false},
+                                           Worn{7, false, true}),
+                         [](const auto& p) { return "skin" + std::to_string(p.param.skin); });
+
+TEST_F(BattleRunTest, TheBotsSpikesStrikeInAFight) {
+  Run("store " + store + " set Skin 4");
+  std::vector<json> run = Sim("--scene WobbalonPlaBattle --autoplay --steps 6000");
+  EXPECT_GE(StepOf(run, "log", "Spike"), 0);
+  EXPECT_GE(std::max(StepOf(run, "log", "Player Win"), StepOf(run, "log", "Enemy Win")), 0);
 }
 
 }  // namespace
