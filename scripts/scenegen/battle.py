@@ -69,30 +69,30 @@ def _retype(o, enemy):
     return o
 
 
-def _wear_spikes(doc, bod):
+def _wear_spikes(doc, bod, enemy):
     """The shell goes on its own object, so only a fighter that wears it runs it, and its
-    reach strikes while the spikes are out."""
+    reach strikes while the spikes are out (the rival's while its dash lasts)."""
     doc["components"] = [c for c in doc["components"] if c["type"] != "TogeController"]
     shell = next(ch for ch in bod["children"] if ch["name"] == "Spikes")
     shell.setdefault("components", []).append(
         comp("TogeControllerX", toge="/Figure/bod/Spikes", pc="/Figure", isBattle=1))
     bod["children"].append(obj("SpikeTips", components=[
         comp("SphereCollider", radius=SPIKE_TIPS, isTrigger=True),
-        comp("SpikeStrike", shell="/Figure/bod/Spikes"),
+        comp("SpikeStrike", shell="/Figure/bod/Spikes", isEnemy=1 if enemy else 0),
     ]))
     return [ch["name"] for ch in bod["children"]
             if ch["name"] in ("Spikes", "SpikeTips") or ch["name"].startswith("Toge")]
 
 
 def fighter_prefab(enemy):
-    """A fighter carries the parts of every skin that has its own (the rival none of the
-    spikes, which follow the screen's finger), switched off; BattleSkin wears the right ones."""
-    figure = figure_prefab(spiky=not enemy, sphere=True,
+    """A fighter carries the parts of every skin that has its own, switched off; BattleSkin
+    wears the right ones."""
+    figure = figure_prefab(spiky=True, sphere=True,
                            spikes=spike_shell(reach=SPIKE_REACH, girth=1.6))
     doc = _retype(copy.deepcopy(figure), enemy)
     own = RIVAL_LAYER if enemy else PLAYER_LAYER
     bod = next(ch for ch in doc["children"] if ch["name"] == "bod")
-    gear = {} if enemy else {name: SPIKY_SKIN for name in _wear_spikes(doc, bod)}
+    gear = {name: SPIKY_SKIN for name in _wear_spikes(doc, bod, enemy)}
     gear["Speed"] = SPHERE_SKIN
     for ch in bod["children"]:
         if ch["name"] in gear:

@@ -143,8 +143,8 @@ TEST_P(BattleGearRunTest, TheFighterWearsItsSkinsParts) {
   bool spikes = false, sphere = false;
   for (const json& r : run) {
     if (r["kind"] != "inspect" || !r["active"]) continue;
-    if (r["name"] == "SpikeTips") spikes = true;
-    // The rival may carry a sphere of its own.
+    // The rival may wear parts of its own.
+    if (r["name"] == "SpikeTips") spikes = r["components"]["SpikeStrike"]["isEnemy"] == 0;
     if (r["name"] == "Speed") sphere = r["components"]["ChilSphereX"]["isEnem"] == 0;
   }
   EXPECT_EQ(spikes, w.spikes);

@@ -9,6 +9,11 @@ bool TogeControllerX::WearerCleared() const {
   return pc && pc->isComp != 0;
 }
 
+bool TogeControllerX::Pressed() const {
+  if (pc && pc->isEnemy != 0) return pc->fbuffer > 0;
+  return SpikeShell::Pressed();
+}
+
 WOB_REGISTER(TogeControllerX, t) {
   t.Field("isTouch", &TogeControllerX::isTouch)
       .Field("toge", &TogeControllerX::toge)

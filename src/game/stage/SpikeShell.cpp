@@ -14,8 +14,12 @@ bool SpikeShell::Bared() const {
   return toge && iniSca > 0 && toge->transform().LocalScale().x >= iniSca * kBared;
 }
 
+bool SpikeShell::Pressed() const {
+  return engine().GetInput().Held();
+}
+
 void SpikeShell::OnFrame() {
-  isTouch = engine().GetInput().Held() ? 1 : 0;
+  isTouch = Pressed() ? 1 : 0;
 }
 
 void SpikeShell::OnStep() {

@@ -30,6 +30,8 @@ class SpikeShell : public Component {
  protected:
   // The wearer's isComp is set.
   virtual bool WearerCleared() const = 0;
+  // What brings the spikes out: the finger on the screen.
+  virtual bool Pressed() const;
 };
 
 }  // namespace wob

@@ -334,14 +334,14 @@ struct Gear {
   bool spikes, sphere;
 };
 
-class GearTest : public BattleTest, public ::testing::WithParamInterface<Gear> {
+// Started, then held still and limp: only the referee's and the parts' pushes move them.
+class StandoffTest : public BattleTest {
  protected:
   void SetUp() override {
-    h.store().SetInt("Skin", GetParam().skin);
     BattleTest::SetUp();
     bm().StartBattle();
     h.Steps(1);
-    // Only the referee's and the parts' pushes: no run kick, no wander.
+    // No run kick, no wander.
     player().isStartX = 0;
     enemy().isStartX = 0;
     // Limp, as the fight leaves them.
@@ -354,6 +354,14 @@ class GearTest : public BattleTest, public ::testing::WithParamInterface<Gear> {
       }
     }
     h.Steps(1);
+  }
+};
+
+class GearTest : public StandoffTest, public ::testing::WithParamInterface<Gear> {
+ protected:
+  void SetUp() override {
+    h.store().SetInt("Skin", GetParam().skin);
+    StandoffTest::SetUp();
   }
   bool Worn(const std::string& part) {
     return h.Object("Player").transform().Find("bod")->Find(part)->gameObject().ActiveSelf();
@@ -408,6 +416,35 @@ INSTANTIATE_TEST_SUITE_P(Skins, GearTest,
                          ::testing::Values(Gear{"plain", 0, false, false},
                                            Gear{"spiky", 4, true, false},
                                            Gear{"sphere", 7, false, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The rival has no finger on the screen: its spikes come out with its dash.
+struct RivalSpikes {
+  const char* name;
+  bool fingerDown, rivalDashes, strikes;
+};
+
+class RivalSpikesTest : public StandoffTest, public ::testing::WithParamInterface<RivalSpikes> {};
+
+TEST_P(RivalSpikesTest, ComeOutWithItsDashAndThrowThePlayerOff) {
+  const RivalSpikes& c = GetParam();
+  Vec3 e = torso("Enemy").transform().Position();
+  torso("Player").transform().SetPosition(e - Vec3(0, 0, 1.2f));
+  h.Steps(1);
+  Vec3 p0 = torso("Player").Velocity();
+  if (c.fingerDown) h.Press();
+  if (c.rivalDashes) enemy().fbuffer = 1;
+  h.Steps(8);
+  EXPECT_EQ(LogCount("Spike"), c.strikes ? 1 : 0);
+  EXPECT_NEAR(torso("Player").Velocity().z - p0.z, c.strikes ? -50.0f : 0.0f, 0.5f);
+  EXPECT_EQ(bar("PlayerHP").HP, c.strikes ? 7 : 10);
+  EXPECT_EQ(bar("EnemyHP").HP, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Referee, RivalSpikesTest,
+                         ::testing::Values(RivalSpikes{"still", false, false, false},
+                                           RivalSpikes{"playersFinger", true, false, false},
+                                           RivalSpikes{"dashing", false, true, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BattleTest, OpponentChoosesFirstThenWandersAndDashesOnItsInterval) {
