@@ -24,6 +24,10 @@ DASH_DAMAGE = 3
 SPIKE_REACH = 2.6  # the play figure's spikes stretched this much: tips 1.35 m out
 SPIKE_TIPS = 1.35
 SPIKE_KNOCK = 150
+# The spikes' reach sits on layers of its own that see only the other fighter: the sensors
+# never take it for a body, and it costs nothing against the arena or its own figure.
+PLAYER_SPIKE_LAYER = 11
+RIVAL_SPIKE_LAYER = 12
 SPIKE_DAMAGE = 2
 DRIFTS = ((-1.45, -1.8), (1.45, 1.8), (-3.6, -4.4), (3.6, 4.4))
 DRIFT_RADIUS = 1.0
@@ -76,7 +80,8 @@ def _wear_spikes(doc, bod, enemy):
     shell = next(ch for ch in bod["children"] if ch["name"] == "Spikes")
     shell.setdefault("components", []).append(
         comp("TogeControllerX", toge="/Figure/bod/Spikes", pc="/Figure", isBattle=1))
-    bod["children"].append(obj("SpikeTips", components=[
+    layer = RIVAL_SPIKE_LAYER if enemy else PLAYER_SPIKE_LAYER
+    bod["children"].append(obj("SpikeTips", layer=layer, components=[
         comp("SphereCollider", radius=SPIKE_TIPS, isTrigger=True),
         comp("SpikeStrike", shell="/Figure/bod/Spikes", isEnemy=1 if enemy else 0),
     ]))
@@ -315,7 +320,11 @@ def battle_scene():
         # figure; bubbles and limbs of one figure pass through each other as on the stages.
         "physics": {"gravity": [0, -9.81, 0],
                     "ignore": [[PLAYER_BUBBLE_LAYER, PLAYER_LAYER], [PLAYER_LAYER, PLAYER_LAYER],
-                               [RIVAL_LAYER, RIVAL_BUBBLE_LAYER], [RIVAL_LAYER, RIVAL_LAYER]]},
+                               [RIVAL_LAYER, RIVAL_BUBBLE_LAYER], [RIVAL_LAYER, RIVAL_LAYER]] +
+                              [[spikes, other] for spikes, own in
+                               ((PLAYER_SPIKE_LAYER, (PLAYER_BUBBLE_LAYER, PLAYER_LAYER)),
+                                (RIVAL_SPIKE_LAYER, (RIVAL_LAYER, RIVAL_BUBBLE_LAYER)))
+                               for other in (0, PLAYER_SPIKE_LAYER, RIVAL_SPIKE_LAYER) + own]},
         "objects": objects,
     }
 
