@@ -180,7 +180,7 @@ def arena():
     parts.append(obj("Plinth", position=(0, -3, 0), scale=(2 * h - 1, 4, 2 * h - 1),
                      components=[renderer("cube", "Rock")]))
     parts.append(obj("Sea", position=(0, -9, 0), scale=(30, 1, 30),
-                     components=[renderer("plane", "#2f7fc4", receiveShadows=False)]))
+                     components=[renderer("plane", "Sea", receiveShadows=False)]))
     # Fall-out volumes: one under everything, four walls a little outside the edges.
     out = h + 2.5
     parts += [

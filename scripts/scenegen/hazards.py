@@ -17,6 +17,8 @@ MATERIALS = {
                   "tiling": [2, 1]},
     "WaterFlow": {"texture": "water", "color": "#bfe4ffd0", "transparent": True,
                   "glossiness": 0.8, "tiling": [2, 1]},
+    # Open water far below an arena: the same ripples, deep and opaque, tiled small.
+    "Sea": {"texture": "water", "color": "#2f7fc4", "glossiness": 0.7, "tiling": [24, 24]},
     "Ice": {"texture": "ice", "color": "#d8f3ffe0", "transparent": True, "glossiness": 0.9},
     "HouseWall": {"texture": "brick", "color": "#f3d9b1"},
     "HouseRoof": {"texture": "stripes", "color": "#c8553d"},
