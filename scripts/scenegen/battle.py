@@ -12,12 +12,12 @@ START_Z = 4.0  # the fighters start this far either side of the centre
 BODY_Y = 0.97 + 0.02
 # The referee's knock-backs are the same impulse on every body of a fighter, so light
 # fighters fly tens of metres from one touch. Heavier fighters with more drag are thrown a few
-# metres instead, and a fall has to be earned; the bar of 10 then lasts a few dashes, so a round
-# of about 10-30 s is decided by health or by a fall.
+# metres instead, and a fall has to be earned. The bar of 10 takes three dashes: a round is over
+# at the third clean dash, or sooner when one of them throws the rival off.
 FIGHTER_HEFT = 8.0
 FIGHTER_DRAG = 2.0
 TOUCH_DAMAGE = 1
-DASH_DAMAGE = 3
+DASH_DAMAGE = 4
 # The spiky fighter's spikes stand out of its swollen bubble (1.1 m), and while they are out a
 # touch throws the rival off on its own, harder than a plain touch and a little softer than a
 # dash.
