@@ -6,30 +6,11 @@
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const http = require('node:http');
-const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const puppeteer = require('puppeteer-core');
+const { PLAY_SCENE, PHONE, serve, open, framesPerSecond } = require('./chromium.cjs');
 
 const site = process.argv[2];
-const PLAY_SCENE = 'WobbalonPlayVer1.07';
-const PHONE = { width: 412, height: 915 };  // CSS pixels of a common phone, portrait
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(dir) || !fs.existsSync(file)) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // RGBA rows of a PNG (8-bit RGB or RGBA, as Chromium writes them).
 function decodePng(buffer) {
@@ -126,19 +107,6 @@ async function loadPlayScene(page, trace, url) {
   return Date.now() - start;
 }
 
-async function framesPerSecond(page, ms) {
-  return page.evaluate((span) => new Promise((resolve) => {
-    let frames = 0, first = 0;
-    const tick = (t) => {
-      if (!first) first = t;
-      else ++frames;
-      if (t - first < span) requestAnimationFrame(tick);
-      else resolve(frames * 1000 / (t - first));
-    };
-    requestAnimationFrame(tick);
-  }), ms);
-}
-
 async function drag(page, from, to, ms) {
   const steps = 20;
   await page.touchscreen.touchStart(from.x, from.y);
@@ -153,21 +121,9 @@ async function drag(page, from, to, ms) {
 async function main() {
   const server = await serve(path.resolve(site));
   const url = `http://127.0.0.1:${server.address().port}/?trace`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wob-chromium-'));
-  // Without these the browser reaches for the network at start and stalls where there is none.
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', `--window-size=${PHONE.width},${PHONE.height}`];
-  // The sandbox needs user namespaces that root (as in CI containers) does not get.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true, userDataDir: profile, args,
-  });
+  const { page, close } = await open();
   const figures = {};
   try {
-    const page = await browser.newPage();
-    await page.setViewport({ ...PHONE, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     const trace = new Trace(page);
 
     figures.loadMs = await loadPlayScene(page, trace, url);
@@ -203,9 +159,8 @@ async function main() {
     const glErrors = trace.messages.filter((m) => /WebGL|GL_INVALID|GL_OUT_OF|pageerror|Aborted/.test(m));
     assert.deepEqual(glErrors, [], 'errors in the console');
   } finally {
-    await browser.close();
+    await close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
   console.log(`web: play scene in ${figures.loadMs} ms, ${figures.fps.toFixed(1)} frames/s at ` +
     `${PHONE.width}x${PHONE.height}, the drag moved the figure ${figures.moved.toFixed(2)} m`);

@@ -55,19 +55,24 @@ uniform vec3 u_fog;          // start, end, on
 uniform vec2 u_shadowTexel;
 out vec4 o_color;
 
+// Lit fraction of a disc about five texels across round the point, from filtered compares.
+// The four outer taps decide alone where they agree (open ground, the inside of a shadow:
+// most of the picture); only edges take all twelve. The bound is per pixel, so a software
+// renderer leaves the loop once no pixel of a block needs more.
 float Shadow() {
   vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Twelve taps on a disc about five texels across, each a filtered compare: a soft edge
-  // without the banding of a square kernel.
   const vec2 disc[12] = vec2[12](
-      vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
-      vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
+      vec2(-0.840, -0.074), vec2(0.962, -0.195), vec2(0.519, 0.767), vec2(0.185, -0.893),
+      vec2(-0.326, -0.406), vec2(-0.696, 0.457), vec2(-0.203, 0.621), vec2(0.473, -0.480),
       vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
   float lit = 0.0;
-  for (int i = 0; i < 12; ++i)
-    lit += texture(u_shadowMap, vec3(p.xy + disc[i] * 2.5 * u_shadowTexel, p.z - 0.0015));
-  return lit / 12.0;
+  int taps = 4;
+  for (int i = 0; i < taps; ++i) {
+    lit += textureLod(u_shadowMap, vec3(p.xy + disc[i] * 2.5 * u_shadowTexel, p.z - 0.0015), 0.0);
+    if (i == 3 && lit > 0.0 && lit < 4.0) taps = 12;
+  }
+  return lit / float(taps);
 }
 
 // Light above full strength rolls off instead of clipping, so sunlit snow and pale floors keep
@@ -86,7 +91,10 @@ void main() {
     color = base.rgb;
   } else {
     float diffuse = max(dot(n, u_lightDir), 0.0);
-    float shadow = u_receiveShadows > 0.5 ? mix(1.0, Shadow(), u_shadowStrength) : 1.0;
+    // Shade only changes what the sun lights.
+    float shadow = 1.0;
+    if (u_receiveShadows > 0.5 && u_shadowStrength > 0.0 && diffuse > 0.0)
+      shadow = mix(1.0, Shadow(), u_shadowStrength);
     vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
     vec3 view = normalize(u_camPos - v_world);
     vec3 h = normalize(view + u_lightDir);
@@ -122,9 +130,14 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec3 view = normalize(u_camPos - v_world);
   float facing = abs(dot(n, view));
-  float rim = pow(1.0 - facing, 2.5);
+  // The same powers as pow(x, 2.5) and pow(x, 90.0), by multiplying: pow is dear on a
+  // software renderer.
+  float edge = 1.0 - facing;
+  float rim = edge * edge * sqrt(edge);
   vec3 h = normalize(view + u_lightDir);
-  float highlight = pow(max(dot(n, h), 0.0), 90.0);
+  float x = max(dot(n, h), 0.0);
+  float x2 = x * x, x8 = x2 * x2 * x2 * x2, x16 = x8 * x8, x64 = x16 * x16 * x16 * x16;
+  float highlight = x64 * x16 * x8 * x2;
   vec3 color = mix(u_tint.rgb, u_rim.rgb, rim) + vec3(highlight);
   float alpha = clamp(u_tint.a + rim * u_rim.a + highlight, 0.0, 1.0);
   o_color = vec4(color, alpha);
@@ -144,19 +157,22 @@ out vec4 o_color;
 void main() { o_color = vec4(1.0); }
 )";
 
+// The view ray is affine across the screen, so it is worked out at the corners.
 inline constexpr const char* kSkyVertex = R"(#version 300 es
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+out vec3 v_ray;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
+  vec4 near = u_invViewProj * vec4(p, -1.0, 1.0);
+  v_ray = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 v_ndc;
-uniform mat4 u_invViewProj;
+in vec3 v_ray;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -167,20 +183,21 @@ uniform float u_clouds;
 uniform vec2 u_cloudScale;
 out vec4 o_color;
 void main() {
-  vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-  vec4 near = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-  vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_top, pow(dir.y, 0.55))
-                        : mix(u_horizon, u_ground, pow(-dir.y, 0.35));
-  float sun = max(dot(dir, u_sunDir), 0.0);
-  c += u_sunColor * (pow(sun, 900.0) * 1.5 + pow(sun, 24.0) * 0.18);
+  vec3 dir = normalize(v_ray);
+  bool up = dir.y >= 0.0;
+  vec3 c = mix(u_horizon, up ? u_top : u_ground, pow(abs(dir.y), up ? 0.55 : 0.35));
+  // Whole powers of the sun's closeness by squaring: a software renderer's pow is dear.
+  float s = max(dot(dir, u_sunDir), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+  float s128 = s32 * s32 * s32 * s32, s256 = s128 * s128, s512 = s256 * s256;
+  c += u_sunColor * (s512 * s256 * s128 * s4 * 1.5 + s16 * s8 * 0.18);
   if (u_clouds > 0.0 && dir.y > 0.0) {
     // A flat layer overhead, seen in perspective; it thins out towards the horizon.
     vec2 uv = dir.xz / (dir.y + 0.12) * u_cloudScale;
     float n = texture(u_tex, uv).r;
     float edge = 1.0 - u_clouds * 0.6;
     float cover = smoothstep(edge - 0.12, edge + 0.12, n) * smoothstep(0.0, 0.3, dir.y);
-    vec3 cloud = mix(vec3(1.0), u_horizon, 0.35) * (0.85 + 0.15 * n) + u_sunColor * pow(sun, 6.0) * 0.15;
+    vec3 cloud = mix(vec3(1.0), u_horizon, 0.35) * (0.85 + 0.15 * n) + u_sunColor * s4 * s2 * 0.15;
     c = mix(c, cloud, cover * 0.9);
   }
   o_color = vec4(c, 1.0);
