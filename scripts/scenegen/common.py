@@ -11,6 +11,9 @@ RIVAL_LAYER = 7
 RIVAL_BUBBLE_LAYER = 8
 JUNIOR_BUBBLE_LAYER = 9  # off the player's layers: goals and fail volumes never see the junior
 JUNIOR_LAYER = 10
+# A snowball wall's balls sit inside each other's sensors; on a layer that ignores itself they
+# never pair with one another, only with what comes at the wall.
+SNOW_WALL_LAYER = 13
 SPIKY_SKIN = 4  # the skin whose figure wears the spike shell
 SPHERE_SKIN = 7  # the skin whose figure carries the speed sphere
 

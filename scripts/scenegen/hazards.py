@@ -129,7 +129,7 @@ class HazardPieces:
 
     def _snowball(self, x, y, z, radius, wall):
         return obj(self._name("SnowWall" if wall else "Snowball"), position=(x, y, z),
-                   components=[
+                   layer=SNOW_WALL_LAYER if wall else None, components=[
             comp("Rigidbody", mass=3, isKinematic=wall, drag=0.3, angularDrag=0.5),
             comp("SphereCollider", radius=radius, friction=0.4, bounciness=0.2),
             comp("SphereCollider", isTrigger=True, radius=radius + 0.2),

@@ -71,7 +71,8 @@ def scene(courses):
                     "ignore": [[PLAYER_BUBBLE_LAYER, PLAYER_LAYER], [PLAYER_LAYER, PLAYER_LAYER],
                                [RIVAL_LAYER, RIVAL_BUBBLE_LAYER], [RIVAL_LAYER, RIVAL_LAYER],
                                [JUNIOR_BUBBLE_LAYER, JUNIOR_LAYER],
-                               [JUNIOR_LAYER, JUNIOR_LAYER]]},
+                               [JUNIOR_LAYER, JUNIOR_LAYER],
+                               [SNOW_WALL_LAYER, SNOW_WALL_LAYER]]},
         "objects": objects,
     }
 
