@@ -98,6 +98,17 @@ void Append(std::vector<Vertex>& out, std::vector<uint32_t>& idx, const Mesh& m,
   }
 }
 
+// A depth map read as lit (1) or shaded (0) against a depth, through a texture or a sampler.
+template <class SetParameter>
+void ShadowCompare(SetParameter set, GLint filter) {
+  set(GL_TEXTURE_MIN_FILTER, filter);
+  set(GL_TEXTURE_MAG_FILTER, filter);
+  set(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  set(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  set(GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  set(GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+}
+
 void SetMatrix(GlProgram& p, const char* name, const glm::mat4& m) {
   glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
@@ -121,12 +132,7 @@ void SceneRenderer::Init() {
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
                GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  ShadowCompare([](GLenum name, GLint v) { glTexParameteri(GL_TEXTURE_2D, name, v); }, GL_LINEAR);
   glGenFramebuffers(1, &shadowFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
@@ -134,6 +140,10 @@ void SceneRenderer::Init() {
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // The shadow map read a texel at a time, for the lit shader's quick probes.
+  glGenSamplers(1, &shadowProbe_);
+  ShadowCompare([this](GLenum name, GLint v) { glSamplerParameteri(shadowProbe_, name, v); },
+                GL_NEAREST);
 
   particleAtlas_ = TextureCache::Upload(ParticleAtlas(64), false);
   glGenVertexArrays(1, &emptyVao_);
@@ -357,8 +367,12 @@ void SceneRenderer::SetLitUniforms(GlProgram& p, const glm::mat4& viewProj,
   glUniform2f(p.Uniform("u_shadowTexel"), 1.0f / kShadowSize, 1.0f / kShadowSize);
   glUniform1i(p.Uniform("u_tex"), 0);
   glUniform1i(p.Uniform("u_shadowMap"), 1);
+  glUniform1i(p.Uniform("u_shadowProbe"), 2);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glBindSampler(2, shadowProbe_);
   glActiveTexture(GL_TEXTURE0);
 }
 

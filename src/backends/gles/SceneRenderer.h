@@ -111,7 +111,7 @@ class SceneRenderer {
 
   TextureCache& textures_;
   GlProgram lit_, bubble_, depth_, sky_, particle_;
-  GLuint shadowTex_ = 0, shadowFbo_ = 0, particleAtlas_ = 0;
+  GLuint shadowTex_ = 0, shadowFbo_ = 0, shadowProbe_ = 0, particleAtlas_ = 0;
   GLuint emptyVao_ = 0;
   GpuMesh particleGpu_;
   static constexpr int kShadowSize = 2048;

@@ -40,6 +40,7 @@ in vec4 v_color;
 in vec4 v_shadow;
 uniform sampler2D u_tex;
 uniform sampler2DShadow u_shadowMap;
+uniform sampler2DShadow u_shadowProbe;  // the same map, unfiltered
 uniform vec4 u_tint;
 uniform vec3 u_lightDir;     // towards the light
 uniform vec3 u_lightColor;
@@ -56,9 +57,9 @@ uniform vec2 u_shadowTexel;
 out vec4 o_color;
 
 // Lit fraction of a disc about five texels across round the point, from filtered compares.
-// The four outer taps decide alone where they agree (open ground, the inside of a shadow:
-// most of the picture); only edges take all twelve. The bound is per pixel, so a software
-// renderer leaves the loop once no pixel of a block needs more.
+// Four unfiltered probes at its rim decide alone where they agree (open ground, the inside of
+// a shadow: most of the picture); only edges take the twelve filtered taps. The loop's bound
+// is per pixel, so a software renderer skips it once no pixel of a block needs it.
 float Shadow() {
   vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -66,13 +67,16 @@ float Shadow() {
       vec2(-0.840, -0.074), vec2(0.962, -0.195), vec2(0.519, 0.767), vec2(0.185, -0.893),
       vec2(-0.326, -0.406), vec2(-0.696, 0.457), vec2(-0.203, 0.621), vec2(0.473, -0.480),
       vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
-  float lit = 0.0;
-  int taps = 4;
-  for (int i = 0; i < taps; ++i) {
-    lit += textureLod(u_shadowMap, vec3(p.xy + disc[i] * 2.5 * u_shadowTexel, p.z - 0.0015), 0.0);
-    if (i == 3 && lit > 0.0 && lit < 4.0) taps = 12;
-  }
-  return lit / float(taps);
+  vec2 r = 2.5 * u_shadowTexel;
+  float z = p.z - 0.0015;
+  float probes = textureLod(u_shadowProbe, vec3(p.xy + disc[0] * r, z), 0.0) +
+                 textureLod(u_shadowProbe, vec3(p.xy + disc[1] * r, z), 0.0) +
+                 textureLod(u_shadowProbe, vec3(p.xy + disc[2] * r, z), 0.0) +
+                 textureLod(u_shadowProbe, vec3(p.xy + disc[3] * r, z), 0.0);
+  int taps = probes > 0.0 && probes < 4.0 ? 12 : 0;
+  float lit = taps > 0 ? 0.0 : probes * 3.0;
+  for (int i = 0; i < taps; ++i) lit += textureLod(u_shadowMap, vec3(p.xy + disc[i] * r, z), 0.0);
+  return lit / 12.0;
 }
 
 // Light above full strength rolls off instead of clipping, so sunlit snow and pale floors keep
