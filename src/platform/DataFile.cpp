@@ -72,19 +72,12 @@ nlohmann::json ReadDataFile(const std::string& path) {
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw DataFileError(path + ": cannot be read", false, 0);
-  // Sized from the file, not the limit: a buffer of the limit was 16 MB cleared per file.
-  // Reading on in steps still catches a file that grew past the limit since its size was
-  // taken.
+  // Sized from the file, not the limit, which cleared 16 MB per file. A file that grows while
+  // it is read is cut at its old size and a byte.
   std::string text;
-  size_t want = ec ? 4096 : static_cast<size_t>(size) + 1;
-  for (;;) {
-    size_t had = text.size();
-    text.resize(std::min(had + want, kMaxDataFileBytes + 1));
-    in.read(text.data() + had, static_cast<std::streamsize>(text.size() - had));
-    text.resize(had + static_cast<size_t>(in.gcount()));
-    if (!in || text.size() > kMaxDataFileBytes) break;
-    want = std::max<size_t>(want, 4096);
-  }
+  text.resize(ec ? kMaxDataFileBytes + 1 : static_cast<size_t>(size) + 1);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
   return ParseDataText(text, path);
 }
 

@@ -45,6 +45,26 @@ void BuildTriangles(BuiltShape& out, const Mesh& mesh, Vec3 scale) {
   }
 }
 
+// The bounds of a mesh's vertices at a scale.
+struct Bounds {
+  btVector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  btVector3 Extent() const { return hi - lo; }
+  float Volume() const {
+    btVector3 e = Extent();
+    return std::max(kMinSize, e.x()) * std::max(kMinSize, e.y()) * std::max(kMinSize, e.z());
+  }
+};
+
+Bounds MeshBounds(const Mesh& mesh, Vec3 scale) {
+  Bounds b;
+  for (const Vec3& v : mesh.vertices) {
+    btVector3 p(v.x * scale.x, v.y * scale.y, v.z * scale.z);
+    b.lo.setMin(p);
+    b.hi.setMax(p);
+  }
+  return b;
+}
+
 int treesBuilt = 0;
 
 // A mesh's tree and its inner-edge data at scale one. Building them takes milliseconds for a
@@ -76,6 +96,21 @@ std::shared_ptr<const BuiltShape> TriangleTree(const MeshPtr& mesh) {
   out->shape = std::move(shape);
   ++treesBuilt;
   cache[mesh.get()] = Entry{mesh, mesh->version, out};
+  return out;
+}
+
+// A triangle mesh as its mesh's shared tree, scaled.
+std::unique_ptr<BuiltShape> ScaledTree(const MeshPtr& mesh, Vec3 scale) {
+  auto out = std::make_unique<BuiltShape>();
+  out->unscaled = TriangleTree(mesh);
+  if (!out->unscaled) return nullptr;
+  out->droppedTriangles = out->unscaled->droppedTriangles;
+  out->volume = MeshBounds(*mesh, scale).Volume();
+  // Bullet divides by the scale to look up triangles.
+  auto away = [](float v) { return std::abs(v) < kMinSize ? std::copysign(kMinSize, v) : v; };
+  scale = {away(scale.x), away(scale.y), away(scale.z)};
+  auto* tree = static_cast<btBvhTriangleMeshShape*>(out->unscaled->shape.get());
+  out->shape = std::make_unique<btScaledBvhTriangleMeshShape>(tree, ToBt(scale));
   return out;
 }
 
@@ -130,16 +165,11 @@ std::unique_ptr<BuiltShape> BuildShape(const ColliderShape& desc, Vec3 scale, bo
     case ColliderShape::Kind::TriangleMesh: {
       if (!desc.mesh || desc.mesh->vertices.empty()) return nullptr;
       bool convex = hull || desc.kind == ColliderShape::Kind::ConvexMesh;
+      if (!convex && !desc.mesh->heightField) return ScaledTree(desc.mesh, scale);
       BuildTriangles(*out, *desc.mesh, scale);
-      btVector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
-      for (size_t i = 0; i + 2 < out->vertices.size(); i += 3) {
-        btVector3 p(out->vertices[i], out->vertices[i + 1], out->vertices[i + 2]);
-        lo.setMin(p);
-        hi.setMax(p);
-      }
-      btVector3 ext = hi - lo;
-      out->volume =
-          std::max(kMinSize, ext.x()) * std::max(kMinSize, ext.y()) * std::max(kMinSize, ext.z());
+      Bounds bounds = MeshBounds(*desc.mesh, scale);
+      btVector3 ext = bounds.Extent();
+      out->volume = bounds.Volume();
       if (convex) {
         // The hull is shrunk by the margin that Bullet adds back around it, so that the
         // collider keeps the mesh's size.
@@ -156,25 +186,15 @@ std::unique_ptr<BuiltShape> BuildShape(const ColliderShape& desc, Vec3 scale, bo
         out->shape = std::move(shape);
       } else if (out->indices.empty()) {
         return nullptr;
-      } else if (desc.mesh->heightField) {
+      } else {
+        // A generated ground, built afresh with its mesh: its triangles are found by cell.
         out->triangles = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(out->indices.size() / 3), out->indices.data(), 3 * sizeof(int),
             static_cast<int>(out->vertices.size() / 3), out->vertices.data(), 3 * sizeof(float));
-        out->triangles->setPremadeAabb(lo, hi);
+        out->triangles->setPremadeAabb(bounds.lo, bounds.hi);
         out->shape = std::make_unique<GridMeshShape>(out->triangles.get(), out->vertices.data(),
                                                      out->indices.data(),
                                                      static_cast<int>(out->indices.size() / 3));
-      } else {
-        out->unscaled = TriangleTree(desc.mesh);
-        if (!out->unscaled) return nullptr;
-        // Bullet divides by the scale to look up triangles.
-        auto away = [](float v) { return std::abs(v) < kMinSize ? std::copysign(kMinSize, v) : v; };
-        scale = {away(scale.x), away(scale.y), away(scale.z)};
-        auto* tree = static_cast<btBvhTriangleMeshShape*>(out->unscaled->shape.get());
-        out->shape = std::make_unique<btScaledBvhTriangleMeshShape>(tree, ToBt(scale));
-        // The scaled copy was only for the bounds and the volume.
-        out->vertices = {};
-        out->indices = {};
       }
       break;
     }

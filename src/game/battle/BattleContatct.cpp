@@ -1,6 +1,7 @@
 #include "game/battle/BattleContatct.h"
 
 #include "game/battle/BattleManager.h"
+#include "game/stage/Figures.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
@@ -19,12 +20,12 @@ void BattleContatct::OnTriggerStay(Collider& other) {
   if (!bm || bm->isFin != 0) return;
   const GameObject& o = other.gameObject();
   int layer = o.Layer();
-  if ((layer == 7 || layer == 8) && buffer == 0 && isEnemy == 0) {
+  if (IsRivalLayer(layer) && buffer == 0 && isEnemy == 0) {
     bm->ImpactGet();
     engine().Log("Player");
     buffer = 1;
   }
-  if ((layer == 3 || layer == 6) && buffer == 0) {
+  if (IsPlayerLayer(layer) && buffer == 0) {
     if (isEnemy == 1) {
       bm->ImpactGet();
       engine().Log("Enemy");

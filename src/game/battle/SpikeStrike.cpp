@@ -3,6 +3,7 @@
 #include "game/battle/BattleContatct.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/TogeControllerX.h"
+#include "game/stage/Figures.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
@@ -22,7 +23,7 @@ void SpikeStrike::OnTriggerStay(Collider& other) {
   // The rival's own sensors reach past its body; only what it is made of counts.
   if (!shell || !shell->Bared() || other.isTrigger) return;
   int layer = other.gameObject().Layer();
-  bool rival = isEnemy == 0 ? (layer == 7 || layer == 8) : (layer == 3 || layer == 6);
+  bool rival = isEnemy == 0 ? IsRivalLayer(layer) : IsPlayerLayer(layer);
   if (!rival) return;
   bm->SpikeHit(isEnemy);
   buffer = 1;

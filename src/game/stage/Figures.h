@@ -12,8 +12,11 @@ struct Contact;
 constexpr bool IsPlayerLayer(int layer) {
   return layer == 3 || layer == 6;
 }
+constexpr bool IsRivalLayer(int layer) {
+  return layer == 7 || layer == 8;
+}
 constexpr bool IsFigureLayer(int layer) {
-  return IsPlayerLayer(layer) || layer == 7 || layer == 8;
+  return IsPlayerLayer(layer) || IsRivalLayer(layer);
 }
 bool IsPlayer(const Collider& other);
 bool IsFigure(const Collider& other);

@@ -3,6 +3,7 @@
 #include "game/ads/AnalyticsManager.h"
 #include "game/meta/SkinManager.h"
 #include "game/player/PlayerController.h"
+#include "game/stage/Figures.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Tweens.h"
@@ -11,14 +12,6 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace wob {
-namespace {
-
-bool IsPlayerLayer(int layer) {
-  return layer == 3 || layer == 6;
-}
-
-}  // namespace
-
 void GoalController::OnStart() {
   engine().GetTime().SetTargetFrameRate(60);
   rb = GetComponent<Rigidbody>();
