@@ -29,7 +29,12 @@ int RunCli(int argc, char** argv) {
   simCmd->add_option("--seed", sim.seed, "Random seed");
   simCmd->add_option("--steps", sim.steps, "Physics steps to run")->check(CLI::NonNegativeNumber);
   simCmd->add_option("--input", sim.input, "Input script");
-  simCmd->add_flag("--autoplay", sim.autoplay, "Let the bot play");
+  bool autoplay = false;
+  CLI::Option* autoplayFlag =
+      simCmd->add_flag("--autoplay", autoplay, "Let the expert bot play (--bot expert)");
+  simCmd->add_option("--bot", sim.bot, "Let a bot play: expert, or person (plays as a player does)")
+      ->check(CLI::IsMember({"expert", "person"}))
+      ->excludes(autoplayFlag);
   simCmd->add_option("--trace", sim.trace, "Trace file, or - for standard output");
   simCmd->add_option("--ads", sim.ads, "Ad fill of the local test network")
       ->check(CLI::IsMember({"fill", "nofill", "flaky"}));
@@ -49,7 +54,12 @@ int RunCli(int argc, char** argv) {
   CLI::App* validateCmd = app.add_subcommand("validate", "Check every scene and prefab");
   validateCmd->add_option("--data", validateData, "Data folder")->check(CLI::ExistingDirectory);
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help is a ParseError too; a usage error is status 2 like every other refused input.
+    return app.exit(e) == 0 ? 0 : 2;
+  }
 
   if (playCmd->parsed()) {
     if (!ParseWindowSize(window, &play.width, &play.height)) {
@@ -58,7 +68,10 @@ int RunCli(int argc, char** argv) {
     }
     return RunPlay(play);
   }
-  if (simCmd->parsed()) return RunSim(sim);
+  if (simCmd->parsed()) {
+    if (autoplay) sim.bot = "expert";
+    return RunSim(sim);
+  }
   if (storeCmd->parsed()) return RunStoreCommand(storeFile, storeArgs, std::cout, std::cerr);
   if (validateCmd->parsed()) return RunValidate(validateData, std::cout, std::cerr);
   return 2;

@@ -11,7 +11,7 @@ struct SimOptions {
   uint64_t seed = 1;
   int steps = 3000;
   std::string input;
-  bool autoplay = false;
+  std::string bot;    // empty: none; "expert" or "person"
   std::string trace;  // empty: none; "-": standard output
   std::string ads = "fill";
   bool offline = false;
