@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "app/Play.h"
+#include "app/PlaytestCommand.h"
+#include "app/ReportCommand.h"
 #include "app/SimCommand.h"
 #include "app/StoreCommand.h"
 #include "app/ValidateCommand.h"
@@ -54,6 +56,34 @@ int RunCli(int argc, char** argv) {
   CLI::App* validateCmd = app.add_subcommand("validate", "Check every scene and prefab");
   validateCmd->add_option("--data", validateData, "Data folder")->check(CLI::ExistingDirectory);
 
+  PlaytestOptions playtest;
+  CLI::App* playtestCmd =
+      app.add_subcommand("playtest", "Let the bot play many seeds and report on every stage");
+  playtestCmd->add_option("--bot", playtest.bot, "person or expert")
+      ->check(CLI::IsMember({"person", "expert"}));
+  playtestCmd->add_option("--seeds", playtest.seeds, "Runs, seeded 1 to N")
+      ->check(CLI::PositiveNumber);
+  playtestCmd->add_option("--steps", playtest.steps, "Physics steps per run")
+      ->check(CLI::PositiveNumber);
+  playtestCmd->add_option("--store", playtest.store, "Store every run starts from (copied)")
+      ->check(CLI::ExistingFile);
+  playtestCmd->add_option("--out", playtest.out, "Report folder")->required();
+  playtestCmd->add_option("--data", playtest.data, "Data folder")->check(CLI::ExistingDirectory);
+  playtestCmd->add_option("--compare", playtest.compare, "Another playtest's folder, side by side")
+      ->check(CLI::ExistingDirectory);
+  playtestCmd->add_option("--jobs", playtest.jobs, "Runs at once (default: one per core)")
+      ->check(CLI::PositiveNumber);
+
+  ReportOptions report;
+  CLI::App* reportCmd =
+      app.add_subcommand("report", "The funnel, ads and A/B split of analytics files");
+  reportCmd->add_option("files", report.files, "Analytics files (FILE.sdk.db), one per install")
+      ->required();
+  reportCmd->add_flag("--json", report.json, "Print JSON for machines");
+  reportCmd->add_option("--html", report.htmlDir, "Write report.html into this folder");
+  reportCmd->add_option("--data", report.data, "Data folder (its ad settings name the ad units)")
+      ->check(CLI::ExistingDirectory);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -74,6 +104,8 @@ int RunCli(int argc, char** argv) {
   }
   if (storeCmd->parsed()) return RunStoreCommand(storeFile, storeArgs, std::cout, std::cerr);
   if (validateCmd->parsed()) return RunValidate(validateData, std::cout, std::cerr);
+  if (playtestCmd->parsed()) return RunPlaytest(playtest, std::cout, std::cerr);
+  if (reportCmd->parsed()) return RunReport(report, std::cout, std::cerr);
   return 2;
 }
 

@@ -174,9 +174,11 @@ int RunSim(const SimOptions& o) {
       return 2;
     }
     engine.LoadSceneNow(start);
+    if (o.onStart) o.onStart(engine);
     bool shot = false;
     while (engine.GetTime().StepCount() < o.steps) {
       engine.RunFrame(kSimFrame);
+      if (o.onFrame) o.onFrame(engine);
       if (!o.screenshot.empty() && !shot && engine.GetTime().StepCount() >= o.at) {
         std::string error;
         if (!InstalledScreenshotRenderer()(engine, o.screenshot, &error)) {

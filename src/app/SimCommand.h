@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace wob {
+
+class Engine;
 
 struct SimOptions {
   std::string store;  // empty: a fresh temporary store
@@ -18,6 +21,8 @@ struct SimOptions {
   std::string scene;  // empty: the play scene
   std::string screenshot;
   int at = 0;
+  // Tools that watch a run: called once the game is up, and after every frame.
+  std::function<void(Engine&)> onStart, onFrame;
 };
 
 // The headless run: a fixed frame of 1/60 s until `steps` physics steps have run.
