@@ -64,15 +64,16 @@ struct EventGroup {
   int64_t count = 0;
 };
 
-// Events of the funnel grouped by name, level, segment and readiness. The parameter lookups
-// go through event_params' primary key (event_id, position), so the query is one pass over
-// the events whatever their number.
+// Events of the funnel grouped by name, level, segment and readiness. The parameters are
+// gathered in one pass over event_params in its primary key's order (event_id, position), which
+// is cheaper than looking each one up per event.
 constexpr const char* kEventQuery =
-    "SELECT e.name, CAST(s.value AS INTEGER), IFNULL(g.value, ''), IFNULL(c.value, ''),"
-    " COUNT(*) FROM events e"
-    " LEFT JOIN event_params s ON s.event_id = e.id AND s.name = 'Stage'"
-    " LEFT JOIN event_params g ON g.event_id = e.id AND g.name = 'User_Segment'"
-    " LEFT JOIN event_params c ON c.event_id = e.id AND c.name = 'CanWatch'"
+    "SELECT e.name, p.stage, p.segment, p.ready, COUNT(*) FROM events e JOIN"
+    " (SELECT event_id, CAST(MAX(CASE name WHEN 'Stage' THEN value END) AS INTEGER) AS stage,"
+    " IFNULL(MAX(CASE name WHEN 'User_Segment' THEN value END), '') AS segment,"
+    " IFNULL(MAX(CASE name WHEN 'CanWatch' THEN value END), '') AS ready"
+    " FROM event_params WHERE name IN ('Stage', 'User_Segment', 'CanWatch') GROUP BY event_id) p"
+    " ON p.event_id = e.id"
     " WHERE e.name IN ('Stage_Start', 'Stage_Clear', 'Stage_Fail', 'Stage_Restart',"
     " 'Watch_Inste', 'Watch_Inste_Restart', 'Watch_Reward', 'Get_Skin_ByReward')"
     " GROUP BY 1, 2, 3, 4";
