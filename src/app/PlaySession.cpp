@@ -7,10 +7,10 @@
 #include <iostream>
 #include <vector>
 
+#include "app/DeveloperPanel.h"
 #include "app/Game.h"
 #include "backends/gles/Png.h"
 #include "backends/gles/Renderer.h"
-#include "backends/sdl/DeveloperPanel.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlPointer.h"
 #include "game/stage/SoundToggle.h"

@@ -141,15 +141,8 @@ void Engine::Log(const std::string& text) {
 // ---------------------------------------------------------------- objects
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
-  auto owned = std::make_unique<GameObject>(*this, std::move(name));
-  GameObject& o = *owned;
-  owned_.push_back(std::move(owned));
-  if (parent) {
-    o.transform_.parent_ = &parent->transform_;
-    parent->transform_.children_.push_back(&o.transform_);
-  } else {
-    roots_.push_back(&o);
-  }
+  GameObject& o = CreateDetached(std::move(name), parent);
+  if (!parent) roots_.push_back(&o);
   orderDirty_ = true;
   if (!parent || parent->inScene_) Adopt(o);
   return o;

@@ -152,7 +152,6 @@ class Engine {
   void UnloadScene();
   void MarkDestroyed(GameObject& object);
   void Free(GameObject& object);
-  void CollectOrder(GameObject& object);
 
   std::string dataDir_;
   Store* store_;

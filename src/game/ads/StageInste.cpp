@@ -1,10 +1,9 @@
 #include "game/ads/StageInste.h"
 
-#include <algorithm>
-
 #include "game/ads/AdRevenue.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AnalyticsManager.h"
+#include "game/ads/LoadRetry.h"
 #include "game/ads/StageBanner.h"
 #include "game/ads/StageReward.h"
 #include "platform/ComponentRegistry.h"
@@ -61,11 +60,7 @@ void StageInste::InitializeInterstitialAds() {
     // Once per component: a second subscription would run every handler twice.
     subscribed_ = true;
     FullscreenAdEvents& e = sdk->Interstitials();
-    e.loaded.Subscribe(*this, [this](const AdInfo&) { retryAttempt = 0; });
-    e.loadFailed.Subscribe(*this, [this](const std::string&, const AdError&) {
-      retryAttempt += 1;
-      Invoke("LoadInterstitial", static_cast<float>(1 << std::min(6, retryAttempt)));
-    });
+    RetryFailedLoads(*this, e, retryAttempt, "LoadInterstitial");
     e.displayed.Subscribe(*this, [](const AdInfo&) {});
     e.clicked.Subscribe(*this, [](const AdInfo&) {});
     e.hidden.Subscribe(*this, [this](const AdInfo&) {

@@ -1,4 +1,4 @@
-#include "backends/sdl/DeveloperPanel.h"
+#include "app/DeveloperPanel.h"
 
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
