@@ -39,6 +39,12 @@ void ResultManager::OnStep() {
   if (isClear >= kIdleStep) isClear = 0;
 }
 
+bool ResultManager::Paying() {
+  if (isClear >= 1 && isClear < kBurstStep) return true;
+  std::erase_if(coins_, [](const Ref<GameObject>& c) { return !c || !c->ActiveSelf(); });
+  return !coins_.empty();
+}
+
 void ResultManager::Burst() {
   GameObject* goal = engine().FindWithTag("Goal");
   auto* gc = goal ? goal->GetComponent<GoalController>() : nullptr;
@@ -66,6 +72,7 @@ void ResultManager::GenCoinImg() {
   GameObject& coin = engine().Instantiate("CoinImg");
   coin.transform().SetParent(&resultCanvas->transform(), true);
   if (GenPos) coin.transform().SetLocalPosition(GenPos->transform().LocalPosition());
+  coins_.push_back(&coin);
 }
 
 WOB_REGISTER(ResultManager, t) {
