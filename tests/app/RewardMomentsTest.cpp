@@ -15,6 +15,7 @@
 #include "game/player/PlayerController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Store.h"
 #include "platform/Trace.h"
 #include "platform/Tweens.h"
@@ -94,6 +95,36 @@ TEST(RewardMomentsTest, TheInterstitialWaitsForTheCoinsToLand) {
       EXPECT_GE(c.adShownAt - asked, 24) << "shown once the wait ran out";
     }
   }
+}
+
+// Every touch is heard: the start cue however the run starts, a pop as the result panel
+// comes up and a tick for each coin image reaching the counter.
+TEST(RewardMomentsTest, StartPanelAndCoinsAreHeard) {
+  struct Finger : InputSource {
+    bool down = false;
+    void Sample(Input& input, int) override { input.Feed({down, 540, 1200}); }
+  } finger;
+  Clear c(1);
+  c.engine().SetInputSource(&finger);
+  finger.down = true;
+  for (int i = 0; i < 5; ++i) c.engine().RunFrame(kFrame);
+  EXPECT_EQ(c.sound->Count("start"), 1) << "a press starts the run";
+  Ref<PlayerController> first = &c.Player();
+  first->Fail();
+  for (int i = 0; i < 120 && first; ++i) c.engine().RunFrame(kFrame);
+  ASSERT_FALSE(first) << "the fail reloads the stage";
+  for (int i = 0; i < 5; ++i) c.engine().RunFrame(kFrame);
+  ASSERT_NE(c.Player().isStart, 0) << "the finger held through the reload starts the run";
+  EXPECT_EQ(c.sound->Count("start"), 2) << "and it is heard";
+  finger.down = false;
+  c.engine().SetInputSource(nullptr);
+
+  EXPECT_EQ(c.sound->Count("pop"), 0);
+  c.Player().OnComp();
+  for (int i = 0; i < 150; ++i) c.engine().RunFrame(kFrame);
+  EXPECT_EQ(c.Coins(), 100);
+  EXPECT_EQ(c.sound->Count("pop"), 1) << "the result panel";
+  EXPECT_EQ(c.sound->Count("coin"), ResultManager::kCoins) << "a tick for each coin image";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/meta/ResultManager.h"
 
 #include "game/meta/CoinManager.h"
+#include "game/meta/ScreenCue.h"
 #include "game/meta/ScreenTweens.h"
 #include "game/stage/GoalController.h"
 #include "platform/ComponentRegistry.h"
@@ -24,6 +25,7 @@ void ResultManager::ScaleResultCanvas() {
   if (isClear != 0) return;
   engine().Log("ScaleResultCanvas");
   isClear = 1;
+  PlayScreenCue(engine(), "pop", screen_tweens::kPopVolume);
   screen_tweens::Pop(resultCanvas.get(), iniScale);
   if (cm) cm->DispCoinCanvas();
 }

@@ -1,6 +1,7 @@
 #include "game/meta/SkinCanvasController.h"
 
 #include "game/ads/AnalyticsManager.h"
+#include "game/meta/ScreenCue.h"
 #include "game/meta/ScreenTweens.h"
 #include "game/player/PlayerController.h"
 #include "platform/ComponentRegistry.h"
@@ -47,6 +48,7 @@ void SkinCanvasController::PopSkin() {
   Show(SkinPlayers, true);
   ShowAll(Entries(), true);
   ShowAll(Displays(), false);
+  PlayScreenCue(engine(), "pop", screen_tweens::kPopVolume);
   screen_tweens::ScaleTo(SkinCanvas.get(), iniSca);
   Pause(1);
 }
@@ -67,6 +69,7 @@ void SkinCanvasController::PopGetSkin(int i) {
     std::vector<Ref<GameObject>*> displays = Displays();
     for (int n = 1; n <= 9; ++n) Show(*displays[n - 1], n == i);
   }
+  PlayScreenCue(engine(), "pop", screen_tweens::kPopVolume);
   screen_tweens::ScaleTo(GetSkinCanvas.get(), GetiniSca);
 }
 
