@@ -23,9 +23,13 @@ def canvas():
             comp("Button", onClick=[{"target": ".", "component": "StartController",
                                      "op": "StartGame"}]),
             comp("StartController"),
+        ], children=[obj("Prompt", components=[
+            rect((0.5, 0.2), (760, 150)),
+            # A backing of its own keeps the prompt readable on sand, snow or grass alike.
+            comp("Image", color=[0.08, 0.1, 0.22, 0.55], sprite="pill", raycastTarget=False),
         ], children=[obj("Label", components=[
-            rect((0.5, 0.2), (800, 140)),
-            label("TAP TO START", 84, (1, 1, 1, 1))])]),
+            comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
+            label("TAP TO START", 80, (1, 1, 1, 1))])])]),
         # The hand that shows how to play, low on the screen where a thumb rests: hidden until
         # the first release, then open while the finger is up and closed while it holds.
         obj("Handle", position=(540, 430, 0), components=[rect((0, 0), (10, 10))]),

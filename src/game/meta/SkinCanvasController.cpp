@@ -43,8 +43,23 @@ void SkinCanvasController::OnStart() {
   Show(SkinPlayers, false);
 }
 
+void SkinCanvasController::HideHud() {
+  for (const Ref<GameObject>& o : hud) {
+    if (!o || !o->ActiveSelf()) continue;
+    o->SetActive(false);
+    hidden_.push_back(o);
+  }
+}
+
+void SkinCanvasController::RestoreHud() {
+  for (const Ref<GameObject>& o : hidden_) Show(o, true);
+  hidden_.clear();
+}
+
 void SkinCanvasController::PopSkin() {
   if (AnalyticsManager* fm = AnalyticsManager::Find(engine())) fm->OpenSkinCanvavs();
+  open_ = true;
+  HideHud();
   Show(SkinPlayers, true);
   ShowAll(Entries(), true);
   ShowAll(Displays(), false);
@@ -59,6 +74,11 @@ void SkinCanvasController::CloseSkin() {
   screen_tweens::ScaleTo(SkinCanvas.get(), Vec3::Zero());
   Pause(0);
   Show(SkinPlayers, false);
+  // Back once the screen has shrunk away, unless it was opened again meanwhile.
+  open_ = false;
+  engine().Invoke(*this, screen_tweens::kSeconds, [this] {
+    if (!open_) RestoreHud();
+  });
 }
 
 void SkinCanvasController::PopGetSkin(int i) {
@@ -109,6 +129,7 @@ WOB_REGISTER(SkinCanvasController, t) {
       .Field("skin8x", &SkinCanvasController::skin8x)
       .Field("skin9x", &SkinCanvasController::skin9x)
       .Field("SkinPlayers", &SkinCanvasController::SkinPlayers)
+      .Field("hud", &SkinCanvasController::hud)
       .Op("PopSkin", &SkinCanvasController::PopSkin)
       .Op("CloseSkin", &SkinCanvasController::CloseSkin)
       .Op("PopGetSkin", &SkinCanvasController::PopGetSkin)
