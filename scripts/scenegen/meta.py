@@ -64,12 +64,12 @@ def veil(color):
     return [image(color, "", raycast=True), comp("Button", sound="")]
 
 
-def screen_dim(name, panel):
+def screen_dim(name, panel, alpha=DIM[3]):
     """The dim over the whole screen behind a panel that pops by scale: it fades in whole
     instead of growing with the panel, and holds the taps only while the panel is up."""
     return obj(name, components=[full(), image(DIM[:3] + (0,), "", raycast=True),
                                  comp("Button", sound=""),
-                                 comp("ScreenDim", panel=panel, alpha=DIM[3])])
+                                 comp("ScreenDim", panel=panel, alpha=alpha)])
 
 
 def text(name, x, y, w, h, words, size, color=INK, outline=False):
@@ -240,7 +240,8 @@ def get_skin_display(n):
 
 def get_skin_panel():
     return obj("GetSkinCanvas", components=[full()], children=[
-        element("Card", 0, 20, 800, 1100, [image(PANEL)]),
+        # Opaque: it comes up over the result panel.
+        element("Card", 0, 20, 800, 1100, [image(PANEL[:3] + (1,))]),
         text("Title", 0, 470, 760, 120, "NEW SKIN!", 100, GOLD, True),
     ] + [get_skin_display(n) for n in range(1, 10)] + [
         control("GetSkinClose", 0, -455, 320, 90, "NO THANKS", (0.55, 0.58, 0.7, 1),
@@ -262,7 +263,7 @@ def skin_screens():
         comp("SkinCanvasController", SkinCanvas=SKIN_SCREEN, GetSkinCanvas=GET_PANEL,
              pcs=["/SkinManager/Skin%d" % n for n in range(10)], SkinPlayers=STUDIO,
              hud=[CANVAS + "/" + name for name in HUD], **fields),
-    ], children=[skin_screen(), screen_dim("GetSkinDim", GET_PANEL), get_skin_panel()])
+    ], children=[skin_screen(), screen_dim("GetSkinDim", GET_PANEL, 0.35), get_skin_panel()])
 
 
 def skin_button():
