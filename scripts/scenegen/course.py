@@ -258,8 +258,9 @@ class Course(HazardPieces, LookPieces, RivalPieces):
             look("cylinder", (0.16, 0.05, 0.16), "#222222", position=(wx, -0.08, wz),
                  rotation=(0, 0, 90)) for wx in (-0.28, 0.28) for wz in (-0.55, 0.55)]))
 
-    def junior(self, x=2.2, z=1.5):
-        """The junior companion: a small limp figure whose bubble breathes with the finger."""
+    def junior(self, x=1.4, z=0.8):
+        """The junior companion: a small limp figure whose bubble breathes with the finger,
+        near enough to the figure's side that the opening view shows both."""
         self.pieces.append(junior_figure((x, self.y, z)))
 
     def goal(self, runout=26.0):
