@@ -306,6 +306,13 @@ def skin_teaser():
 
 # ------------------------------------------------------------------ the studio
 
+# The skin screen's cheer: arms flung up, legs apart, chin up.
+ACTION_POSE = {"parameter": "isAction", "blend": 0.35, "limbs": {
+    "armL": [0, 0, -90], "armR": [0, 0, 90],
+    "legL": [0, 0, -16], "legR": [0, 0, 16],
+    "head": [-12, 0, 0]}}
+
+
 def display_figure(n):
     """A skin's figure for the skin screen: looks only, no bodies, so it stands and turns."""
     suit = SKIN_SUITS[n]
@@ -318,20 +325,24 @@ def display_figure(n):
             face("face3", 0.6, (0.12, 0.035, 0.02)),
         ]),
     ]
-    for sx in (-1, 1):
-        parts.append(look("capsule", (0.15, 0.3, 0.15), suit, position=(0.36 * sx, 1.0, 0),
-                          rotation=(0, 0, -35 * sx)))
-        parts.append(look("sphere", (0.14, 0.12, 0.12), SKIN, position=(0.47 * sx, 0.78, 0)))
-        parts.append(look("capsule", (0.17, 0.33, 0.17), suit, position=(0.12 * sx, 0.42, 0)))
-        parts.append(look("cube", (0.12, 0.08, 0.22), "#2b2b35", position=(0.12 * sx, 0.05,
-                                                                             0.05)))
+    # Arms and legs hang from pivots at the shoulders and hips, so a pose can turn them.
+    for side, sx in (("L", -1), ("R", 1)):
+        parts.append(obj("arm" + side, position=(0.25 * sx, 1.18, 0), children=[
+            look("capsule", (0.15, 0.3, 0.15), suit, position=(0.11 * sx, -0.18, 0),
+                 rotation=(0, 0, -35 * sx)),
+            look("sphere", (0.14, 0.12, 0.12), SKIN, position=(0.22 * sx, -0.4, 0)),
+        ]))
+        parts.append(obj("leg" + side, position=(0.12 * sx, 0.72, 0), children=[
+            look("capsule", (0.17, 0.33, 0.17), suit, position=(0, -0.3, 0)),
+            look("cube", (0.12, 0.08, 0.22), "#2b2b35", position=(0, -0.67, 0.05)),
+        ]))
     parts.append(obj("Shell", position=(0, 0.9, 0), scale=(1.2, 1.2, 1.2), components=[
         renderer("sphere", "Bubble", castShadows=False, receiveShadows=False),
         comp("Spherify", percentage=100, radius=1.0),
     ]))
     components = [comp("SkinPlayerController", face1="head/face1", face2="head/face2",
                        face3="head/face3", sp1="Shell"),
-                  comp("Animator", holdPose=False)]
+                  comp("Animator", holdPose=False, poses=[ACTION_POSE])]
     if n == SPIKY_SKIN:
         spikes = spike_shell()
         spikes["position"] = [0, 0.97, 0]

@@ -19,8 +19,26 @@ nlohmann::json DescribeComponents(const GameObject& object) {
   return components;
 }
 
+GameObject* FindNamedOrPath(const Engine& engine, std::string_view name) {
+  if (GameObject* o = engine.Find(name)) return o;
+  const size_t slash = name.find('/');
+  if (slash == std::string_view::npos) return nullptr;
+  // The head is an active object found by name anywhere in the scene, then child by child.
+  if (GameObject* head = engine.Find(name.substr(0, slash))) {
+    Transform* t = &head->transform();
+    for (size_t at = slash; t && at != std::string_view::npos;) {
+      const size_t next = name.find('/', at + 1);
+      t = t->Find(name.substr(at + 1, next - at - 1));
+      at = next;
+    }
+    if (t) return &t->gameObject();
+  }
+  // Or a path from a root, whose objects may be inactive ("Rivals/Rival3/bod").
+  return engine.FindPath(name);
+}
+
 nlohmann::json InspectRecord(Engine& engine, const std::string& name) {
-  GameObject* o = engine.Find(name);
+  GameObject* o = FindNamedOrPath(engine, name);
   if (!o) {
     return {{"name", name},
             {"active", false},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/InputScript.h"
+#include "app/ObjectDump.h"
 #include "platform/Engine.h"
 #include "platform/ui/FloatingJoystick.h"
 
@@ -70,6 +71,46 @@ TEST(InputScriptTest, QuotedNamesKeepTheirSpaces) {
   EXPECT_EQ(commands[2].name, "Stage 1");
   EXPECT_EQ(commands[2].arg, 2);
   EXPECT_FLOAT_EQ(commands[3].h, -1);
+}
+
+// inspect takes a path: the head is an active object found by name anywhere, or a root; the
+// record keeps the path as written.
+TEST(InputScriptTest, InspectFindsAnObjectByItsPath) {
+  Engine engine(WOB_FIXTURES "/lifecycle", nullptr);
+  GameObject& rivals = engine.CreateObject("Rivals");
+  GameObject& first = engine.CreateObject("Rival1", &rivals);
+  engine.CreateObject("bod", &first).transform().SetPosition({1, 2, 3});
+  GameObject& second = engine.CreateObject("Rival2", &rivals);
+  engine.CreateObject("bod", &second).transform().SetPosition({4, 5, 6});
+  second.SetActive(false);
+  engine.CreateObject("Skin Players").transform().SetPosition({7, 0, 0});
+  engine.CreateObject("Display 1", engine.Find("Skin Players"));
+  engine.CreateObject("A/B").transform().SetPosition({0, 0, 9});
+  struct Case {
+    const char* name;
+    bool found;
+    bool active;
+    Vec3 position;
+  };
+  for (Case c :
+       {Case{"Rival1/bod", true, true, {1, 2, 3}}, Case{"Rivals/Rival1/bod", true, true, {1, 2, 3}},
+        Case{"Rivals/Rival2/bod", true, false, {4, 5, 6}}, Case{"Rival2/bod", false, false, {}},
+        Case{"Rival1/head", false, false, {}}, Case{"Rival1/bod/", false, false, {}},
+        Case{"Skin Players/Display 1", true, true, {7, 0, 0}},
+        Case{"A/B", true, true, {0, 0, 9}}}) {
+    SCOPED_TRACE(c.name);
+    nlohmann::json r = InspectRecord(engine, c.name);
+    EXPECT_EQ(r["name"], c.name);
+    EXPECT_EQ(r["active"], c.active);
+    if (!c.found) {
+      EXPECT_TRUE(r["position"].is_null());
+      continue;
+    }
+    ASSERT_FALSE(r["position"].is_null());
+    EXPECT_EQ(Vec3(r["position"][0], r["position"][1], r["position"][2]), c.position);
+  }
+  auto commands = ParseInputScript("3 inspect \"Skin Players/Display 1\"\n");
+  EXPECT_EQ(commands[0].name, "Skin Players/Display 1");
 }
 
 // A scripted press drives the pointer and the joystick's axes; a press and a release due in the

@@ -156,6 +156,29 @@ class RivalFigure : public ::testing::Test {
   Vec3 TorsoVelocity() { return ec->rc->bod->Velocity(); }
   Vec3 Body() { return ec->bod->transform().Position(); }
   Vec3 PlayerBody() { return pc->bod->transform().Position(); }
+  // Where each body of the rig sits relative to the torso.
+  std::vector<Vec3> Offsets() {
+    std::vector<Vec3> out;
+    for (const Ref<Rigidbody>& body : ec->rc->ragdollRigidbodies) {
+      out.push_back(body->Position() - ec->rc->bod->Position());
+    }
+    return out;
+  }
+  // The torso behind and above the player, each limb where it was around the torso.
+  void ExpectDroppedWhole(const std::vector<Vec3>& pose) {
+    Vec3 at = ec->rc->bod->Position();
+    Vec3 p = PlayerBody();
+    EXPECT_NEAR(at.z, p.z - 10, 0.5f);
+    EXPECT_NEAR(at.x, p.x, 5.5f);
+    EXPECT_GE(at.y, p.y + 9.5f);
+    EXPECT_LE(at.y, p.y + 20.5f);
+    std::vector<Vec3> now = Offsets();
+    ASSERT_EQ(now.size(), pose.size());
+    for (size_t i = 0; i < now.size(); ++i) {
+      EXPECT_LT(Vec3::Distance(now[i], pose[i]), 0.3f)
+          << ec->rc->ragdollRigidbodies[i]->gameObject().Name();
+    }
+  }
 
   GameHarness h;
   Ref<EnemyController> ec;
@@ -242,30 +265,86 @@ TEST_F(RivalFigure, SteersTowardsThePlayerAndStopsDeadFarAhead) {
   EXPECT_GT(ec->movementInput.x, 1.5f);
 }
 
-TEST_F(RivalFigure, AFallDropsItBehindAndAboveThePlayerForGoodWithoutFailingThePlayer) {
+TEST_F(RivalFigure, AFallDropsItWholeBehindAndAboveThePlayerWithoutFailingThePlayer) {
   h.Press();
   h.Steps(5);
   // Off the floor's side: it falls into the fail volume below.
   ec->transform().SetPosition({30, 0, 0});
-  for (int i = 0; i < 200 && ec->isFail == 0; ++i) h.Steps(1);
+  std::vector<Vec3> pose;
+  for (int i = 0; i < 200 && ec->isFail == 0; ++i) {
+    pose = Offsets();
+    h.Steps(1);
+  }
   ASSERT_EQ(ec->isFail, 1);
-  Vec3 at = ec->transform().Position();
-  Vec3 p = PlayerBody();
-  EXPECT_NEAR(at.z, p.z - 10, 0.5f);
-  EXPECT_NEAR(at.x, p.x, 5.5f);
-  EXPECT_GE(at.y, p.y + 9.5f);
-  EXPECT_LE(at.y, p.y + 20.5f);
+  ExpectDroppedWhole(pose);
   EXPECT_EQ(pc->isFail, 0);
   EXPECT_TRUE(h.Events("Stage_Fail").empty());
-  // Never steers again, yet its bubble still mirrors the finger.
+
+  // While it drops it does not steer, yet its bubble still mirrors the finger.
+  ec->inibuffer = 200;  // past the warm-up, so the chase shows as soon as it resumes
+  ec->ebuffer = 1000;
   Vec3 input = ec->movementInput;
-  h.Steps(60);
+  Vec3 dropped = ec->transform().Position();
+  ec->Fail();
+  EXPECT_EQ(ec->transform().Position(), dropped) << "a second fail while dropping";
+  h.Steps(EnemyController::kDropSteps - 2);
+  EXPECT_EQ(ec->isFail, 1);
   EXPECT_EQ(ec->movementInput, input);
   EXPECT_EQ(h.Get<BoundControllerEnemy>("Rival/Body/Bubble").touch, 1);
-  // A second fail changes nothing.
-  Vec3 before = ec->transform().Position();
+  // Landed: it chases again.
+  h.Steps(3);
+  EXPECT_EQ(ec->isFail, 0);
+  EXPECT_NE(ec->movementInput, input);
+}
+
+// However far its bodies have tumbled from its root, a fall puts the torso at the drop point
+// and every limb where it was around the torso, at rest.
+TEST_F(RivalFigure, AFallCarriesEveryBodyWithTheTorso) {
+  pc->StartGame();
+  h.Steps(20);
+  for (const Ref<Rigidbody>& body : ec->rc->ragdollRigidbodies) {
+    body->transform().SetPosition(body->Position() + Vec3{4, 0, 25});
+    body->SetVelocity({3, 1, 12});
+    body->SetAngularVelocity({2, 0, 2});
+  }
+  h.Steps(1);
+  std::vector<Vec3> pose = Offsets();
   ec->Fail();
-  EXPECT_EQ(ec->transform().Position(), before);
+  ExpectDroppedWhole(pose);
+  for (const Ref<Rigidbody>& body : ec->rc->ragdollRigidbodies) {
+    EXPECT_EQ(body->Velocity(), Vec3::Zero());
+    EXPECT_EQ(body->AngularVelocity(), Vec3::Zero());
+  }
+}
+
+// A throw that carries a rival past the fail volumes (through a wall within a step, or onto
+// ground beyond the course) counts as a fall.
+TEST_F(RivalFigure, ARivalThrownFarBelowOrBesideThePlayerIsDroppedBack) {
+  struct Case {
+    const char* name;
+    Vec3 offset;  // from the player's body
+    bool lost;
+  };
+  for (Case c : {Case{"far aside", {70, 2, 0}, true}, Case{"far below", {5, -35, 0}, true},
+                 Case{"near", {8, -3, 6}, false}}) {
+    SCOPED_TRACE(c.name);
+    GameHarness g;
+    g.Load("Rivals");
+    g.Frames(1);
+    auto& rival = g.Get<EnemyController>("Rival");
+    auto& player = g.Get<PlayerController>("Figure");
+    player.StartGame();
+    g.Steps(12);
+    ASSERT_EQ(rival.isStart, 1);
+    for (const Ref<Rigidbody>& body : rival.rc->ragdollRigidbodies) body->useGravity = false;
+    rival.rc->PlaceTorsoAt(player.bod->transform().Position() + c.offset);
+    g.Steps(1);
+    EXPECT_EQ(rival.isFail, c.lost ? 1 : 0);
+    if (c.lost) {
+      Vec3 p = player.bod->transform().Position();
+      EXPECT_NEAR(rival.rc->bod->Position().z, p.z - 10, 0.5f);
+    }
+  }
 }
 
 TEST_F(RivalFigure, OnCompFreezesTheAiAndFlattensTheBubble) {

@@ -12,6 +12,7 @@
 #include "game/player/PlayerController.h"
 #include "game/stage/GoalController.h"
 #include "platform/SceneFader.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace wob {
 namespace {
@@ -120,7 +121,7 @@ TEST_P(SkinSwap, PutsTheNewFigureWhereTheOldBodyIs) {
   EXPECT_EQ(sm.player.get(), h.engine().FindPath("Skin1"));
   ExpectFollowedBy(h, 1);
   auto& next = Pc(h, 1);
-  EXPECT_EQ(h.engine().FindPath("Skin1")->transform().Position(), oldBody);
+  EXPECT_LT(Vec3::Distance(h.Object("Skin1/Body").transform().Position(), oldBody), 1e-4f);
   EXPECT_EQ(next.isStart, 1);
   EXPECT_EQ(next.isPause, c.newPause);
   EXPECT_EQ(next.isComp, c.newComp);
@@ -142,7 +143,46 @@ TEST_P(SkinSwap, PutsTheNewFigureWhereTheOldBodyIs) {
 INSTANTIATE_TEST_SUITE_P(GrantOrScreen, SkinSwap,
                          ::testing::Values(Swap{true, 0, 50}, Swap{false, 1, 0}));
 
-TEST(SkinCatalogue, ChoosingTheActiveFigureAgainMovesItToItsBody) {
+// Where each body of a figure sits relative to its torso.
+std::vector<Vec3> Pose(GameHarness& h, int n) {
+  std::vector<Vec3> out;
+  Vec3 torso = h.Object(Skin(n) + "/Body").transform().Position();
+  for (Rigidbody* body : h.Object(Skin(n)).GetComponentsInChildren<Rigidbody>(true)) {
+    out.push_back(body->Position() - torso);
+  }
+  return out;
+}
+
+// Back to a figure that ran earlier in the attempt: its bodies are where it left them, far
+// from its root, and all of them come along to the torso's new place, at rest.
+TEST(SkinCatalogue, SwappingBackPlacesTheEarlierFigureByItsTorso) {
+  GameHarness h;
+  h.Load("Skins");
+  h.Frames(1);
+  auto& sm = h.Get<SkinManager>("SkinManager");
+  Pc(h, 0).StartGame();
+  h.Steps(40);
+  ASSERT_GT(Vec3::Distance(h.Object("Skin0/Body").transform().Position(), Vec3::Zero()), 1.0f)
+      << "the body has run off its root";
+  std::vector<Vec3> pose = Pose(h, 0);
+  sm.ChangeSkinX(1);
+  h.Object("Skin1/Body").GetComponent<Rigidbody>()->SetVelocity({4, 0, 6});
+  h.Steps(40);
+  Vec3 at = h.Object("Skin1/Body").transform().Position();
+  sm.ChangeSkinX(0);
+  EXPECT_EQ(ActiveFigures(h), "100");
+  EXPECT_LT(Vec3::Distance(h.Object("Skin0/Body").transform().Position(), at), 1e-4f);
+  std::vector<Vec3> now = Pose(h, 0);
+  ASSERT_EQ(now.size(), pose.size());
+  for (size_t i = 0; i < now.size(); ++i) EXPECT_LT(Vec3::Distance(now[i], pose[i]), 1e-4f);
+  for (Rigidbody* body : h.Object("Skin0").GetComponentsInChildren<Rigidbody>()) {
+    EXPECT_EQ(body->Velocity(), Vec3::Zero());
+  }
+  h.Steps(1);
+  EXPECT_LT(Vec3::Distance(h.Object("Skin0/Body").transform().Position(), at), 0.5f);
+}
+
+TEST(SkinCatalogue, ChoosingTheActiveFigureAgainLeavesItsBodyWhereItIs) {
   GameHarness h;
   h.Load("Skins");
   h.Frames(1);
@@ -151,8 +191,9 @@ TEST(SkinCatalogue, ChoosingTheActiveFigureAgainMovesItToItsBody) {
   Vec3 body = h.Object("Skin0/Body").transform().Position();
   ASSERT_GT(Vec3::Distance(body, Vec3::Zero()), 0.1f) << "the body has moved off the root";
   h.Get<SkinManager>("SkinManager").ChangeSkin(0, 0);
-  EXPECT_EQ(h.Object("Skin0").transform().Position(), body);
+  EXPECT_LT(Vec3::Distance(h.Object("Skin0/Body").transform().Position(), body), 1e-4f);
   EXPECT_EQ(ActiveFigures(h), "100");
+  EXPECT_EQ(Pc(h, 0).isStart, 1);
 }
 
 TEST(SkinCatalogue, TheGoalFollowsEverySwapWithinTenSteps) {

@@ -1,5 +1,7 @@
 #include "game/battle/EnemyController.h"
 
+#include <cmath>
+
 #include "game/battle/BoundControllerEnemy.h"
 #include "game/meta/SkinManager.h"
 #include "game/player/PlayerController.h"
@@ -68,7 +70,10 @@ void EnemyController::OnStep() {
   }
   if (!player) player = PlayerBody();
 
-  if (isFail != 0) return;
+  if (isFail != 0) {
+    if (++dropped_ >= kDropSteps) isFail = 0;
+    return;
+  }
   if (isComp != 0) {
     ++isComp;
     return;
@@ -81,6 +86,10 @@ void EnemyController::OnStep() {
     cbuffer = 0;
   }
   if (!rc) return;
+  if (Lost()) {
+    Fail();
+    return;
+  }
   TickRunClock();
   if (startbuffer == 60) {
     Show(face1, true);
@@ -156,16 +165,31 @@ void EnemyController::SteerForwards(float rz, float pz) {
   }
 }
 
+// A hard push can throw a rival through a fail volume's wall within one step, or onto ground
+// beyond the course: it is out of the race all the same.
+bool EnemyController::Lost() const {
+  if (!player || !rc->bod) return false;
+  Vec3 r = rc->bod->Position();
+  Vec3 p = player->transform().Position();
+  return r.y < p.y - kLostBelow || std::abs(r.x - p.x) > kLostAside;
+}
+
 void EnemyController::Fail() {
   if (isFail != 0) return;
   isFail = 1;
+  dropped_ = 0;
   if (!player) player = PlayerBody();
   if (!player) return;
   Random& random = engine().GetRandom();
   float a = random.Range(-5.0f, 5.0f);
   float b = random.Range(-5.0f, 5.0f);
   Vec3 p = player->transform().Position();
-  transform().SetPosition({p.x + a, p.y + 15 + b, p.z - 10});
+  Vec3 at{p.x + a, p.y + 15 + b, p.z - 10};
+  if (rc) {
+    rc->PlaceTorsoAt(at);
+  } else {
+    transform().SetPosition(at);
+  }
 }
 
 void EnemyController::OnComp() {

@@ -9,7 +9,8 @@ class SkinManager;
 
 // A rival's chase AI. It starts with the player, then alternates active stretches (bubble
 // up, pushing towards the player) with rests (bubble down, drifting). A fall into a fail
-// volume drops it behind and above the player and ends its chase for the attempt.
+// volume (or a throw that leaves it far below or beside the player) drops it behind and above
+// the player, and once it has had time to land it chases again.
 class EnemyController : public FigureController {
  public:
   Ref<BoundControllerEnemy> bc;
@@ -27,6 +28,9 @@ class EnemyController : public FigureController {
 
   static constexpr int kWarmUpSteps = 100;
   static constexpr float kTooFarAhead = 20;
+  static constexpr int kDropSteps = 100;   // from the drop to the chase again
+  static constexpr float kLostBelow = 30;  // this far below the player it has fallen off
+  static constexpr float kLostAside = 60;  // and this far sideways, past any course's edge
 
   void Fail();
   void OnComp();
@@ -43,6 +47,9 @@ class EnemyController : public FigureController {
   void Rest();
   void SteerSideways(float rx, float px);
   void SteerForwards(float rz, float pz);
+  bool Lost() const;
+
+  int dropped_ = 0;  // steps since the last drop
 };
 
 }  // namespace wob

@@ -6,6 +6,7 @@
 #include "game/ads/StageReward.h"
 #include "game/player/ChaserController.h"
 #include "game/player/PlayerController.h"
+#include "game/player/Ragcontroller.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
@@ -43,7 +44,15 @@ void SkinManager::ChangeSkin(int ia, int k) {
     if (old && !old->IsDestroyed() && next) {
       // The new figure takes over where the old one's body is, and its run is under way.
       auto* prev = old->GetComponent<PlayerController>();
-      if (prev && prev->bod) entry->transform().SetPosition(prev->bod->transform().Position());
+      if (prev && prev->bod) {
+        // By its torso: a figure that ran earlier has its bodies wherever it left them.
+        Vec3 at = prev->bod->transform().Position();
+        if (auto* rig = entry->GetComponent<Ragcontroller>()) {
+          rig->PlaceTorsoAt(at);
+        } else {
+          entry->transform().SetPosition(at);
+        }
+      }
       next->isStart = 1;
       if (k == 1) {
         next->isPause = 0;

@@ -32,4 +32,17 @@ void RagdollRig::PushRug(Vec3 dir) {
   }
 }
 
+void RagdollRig::PlaceTorsoAt(Vec3 at) {
+  // The bodies are children of the figure's root, wherever they have tumbled to: moving the
+  // root by the torso's offset carries them all along.
+  Transform& root = transform();
+  Vec3 torso = bod ? bod->Position() : root.Position();
+  root.SetPosition(root.Position() + (at - torso));
+  // Listed or not yet (a figure placed before its first start), every body below the root.
+  for (Rigidbody* body : gameObject().GetComponentsInChildren<Rigidbody>()) {
+    body->SetVelocity(Vec3::Zero());
+    body->SetAngularVelocity(Vec3::Zero());
+  }
+}
+
 }  // namespace wob

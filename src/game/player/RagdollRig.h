@@ -33,6 +33,9 @@ class RagdollRig : public Component {
   // False when a listed body had gone: the switch stopped there.
   bool SetRagdoll(bool isEnabled);
   void PushRug(Vec3 dir);  // every body, impulse; limp first
+  // Moves the whole figure so that its torso is at `at`: every body keeps its place
+  // relative to the torso, and all of them come to rest. Without a torso the root goes there.
+  void PlaceTorsoAt(Vec3 at);
 
   // The fields every rig registers, in their scene-data order.
   template <class T>

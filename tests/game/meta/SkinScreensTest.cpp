@@ -221,8 +221,13 @@ TEST(SkinDisplays, AFigureTurnsADegreeAStepInItsActionPose) {
   EXPECT_EQ(spc.isAnim, 1);
   EXPECT_EQ(spc.animCon.get(), fig.GetComponent<Animator>());
   EXPECT_TRUE(fig.GetComponent<Animator>()->GetBool("isAction"));
-  s.h.Steps(89);
+  // The flag plays the action pose: the arm goes up over the pose's blend time and stays.
+  Transform& arm = s.h.Object("Studio/skin5/armR").transform();
+  s.h.Steps(10);
+  EXPECT_GT(Quat::Angle(arm.LocalRotation(), Quat::Identity()), 10);
+  s.h.Steps(79);
   EXPECT_NEAR(fig.transform().LocalEulerAngles().y, 90, 1e-2);
+  EXPECT_NEAR(Quat::Angle(arm.LocalRotation(), Quat::Euler(0, 0, 90)), 0, 0.1);
 }
 
 TEST(SkinDisplays, TheSpikeSwellsAndShrinksWithoutRest) {
