@@ -68,6 +68,7 @@ class BulletWorld final : public PhysicsWorld {
   void SyncStatic(ColliderRec& r, bool reshaped, bool moved, bool refilter);
   void Rebuild(BodyRec& r);
   void ApplyParams(BodyRec& r, float h);
+  void ApplySweep(BodyRec& r);
   void SetKinematic(BodyRec& r, bool kinematic);
   void ApplyPushes(BodyRec& r, float dt);
   void Simulate(float dt);
@@ -94,6 +95,7 @@ class BulletWorld final : public PhysicsWorld {
   void FormJoint(JointRec& j);
   void BreakJoint(JointRec& j);
   void ApplyJointLimits(JointRec& j);
+  void ApplyJointParams(JointRec& j);
   void UpdateJointParams();
   void ProjectJoints();
   void GaussSeidelPasses();

@@ -100,18 +100,8 @@ void BulletWorld::FormJoint(JointRec& j) {
   j.b = b;
   j.limits[0] = j.limits[1] = j.limits[2] = -1e9f;
   ApplyJointLimits(j);
-  btTypedConstraint& c = *j.constraint;
-  if (cone) {
-    for (int axis = 0; axis < 3; ++axis) {
-      c.setParam(BT_CONSTRAINT_ERP, settings_.jointErp, axis);
-      c.setParam(BT_CONSTRAINT_CFM, settings_.jointCfm, axis);
-    }
-  } else {
-    c.setParam(BT_CONSTRAINT_ERP, settings_.jointErp, -1);
-    c.setParam(BT_CONSTRAINT_STOP_ERP, settings_.jointErp, -1);
-    c.setParam(BT_CONSTRAINT_CFM, settings_.jointCfm, -1);
-  }
-  world_->addConstraint(&c, true);
+  ApplyJointParams(j);
+  world_->addConstraint(j.constraint.get(), true);
   if (b) {
     a->joined.push_back(b);
     b->joined.push_back(a);
@@ -150,8 +140,9 @@ void BulletWorld::ApplyJointLimits(JointRec& j) {
     if (l[0] == j.limits[0] && l[1] == j.limits[1] && l[2] == j.limits[2]) return;
     std::copy(l, l + 3, j.limits);
     auto span = [](float deg) { return std::clamp(std::abs(deg), 0.0f, 180.0f) * kDeg; };
-    static_cast<btConeTwistConstraint&>(c).setLimit(span(l[0]), span(l[1]), span(l[2]), 1.0f, 0.3f,
-                                                    1.0f);
+    const PhysicsSettings::LimitFeel& f = settings_.coneLimit;
+    static_cast<btConeTwistConstraint&>(c).setLimit(span(l[0]), span(l[1]), span(l[2]), f.softness,
+                                                    f.bias, f.relaxation);
   } else if (HingeJoint* hinge = j.hinge) {
     float l[3] = {hinge->lower, hinge->upper, hinge->useLimits ? 1.0f : 0.0f};
     if (l[0] == j.limits[0] && l[1] == j.limits[1] && l[2] == j.limits[2]) return;
@@ -160,7 +151,8 @@ void BulletWorld::ApplyJointLimits(JointRec& j) {
     if (hinge->useLimits) {
       float lo = std::clamp(std::min(l[0], l[1]), -180.0f, 180.0f) * kDeg;
       float hi = std::clamp(std::max(l[0], l[1]), -180.0f, 180.0f) * kDeg;
-      h.setLimit(lo, hi, 0.9f, 0.3f, 1.0f);
+      const PhysicsSettings::LimitFeel& f = settings_.hingeLimit;
+      h.setLimit(lo, hi, f.softness, f.bias, f.relaxation);
     } else {
       h.setLimit(1, -1);  // lower above upper: free
     }
@@ -362,20 +354,25 @@ void BulletWorld::OrderForPasses() {
   islandWidest_.assign(islands, 0);
 }
 
+void BulletWorld::ApplyJointParams(JointRec& j) {
+  btTypedConstraint& c = *j.constraint;
+  if (j.cone) {
+    for (int axis = 0; axis < 3; ++axis) {
+      c.setParam(BT_CONSTRAINT_ERP, settings_.jointErp, axis);
+      c.setParam(BT_CONSTRAINT_CFM, settings_.jointCfm, axis);
+    }
+  } else {
+    c.setParam(BT_CONSTRAINT_ERP, settings_.jointErp, -1);
+    c.setParam(BT_CONSTRAINT_STOP_ERP, settings_.jointErp, -1);
+    c.setParam(BT_CONSTRAINT_CFM, settings_.jointCfm, -1);
+  }
+}
+
 void BulletWorld::UpdateJointParams() {
   for (auto& j : joints_) {
     if (!j->constraint) continue;
-    btTypedConstraint& c = *j->constraint;
-    if (dynamic_cast<btConeTwistConstraint*>(&c)) {
-      for (int axis = 0; axis < 3; ++axis) {
-        c.setParam(BT_CONSTRAINT_ERP, settings_.jointErp, axis);
-        c.setParam(BT_CONSTRAINT_CFM, settings_.jointCfm, axis);
-      }
-    } else {
-      c.setParam(BT_CONSTRAINT_ERP, settings_.jointErp, -1);
-      c.setParam(BT_CONSTRAINT_STOP_ERP, settings_.jointErp, -1);
-      c.setParam(BT_CONSTRAINT_CFM, settings_.jointCfm, -1);
-    }
+    ApplyJointParams(*j);
+    j->limits[0] = j->limits[1] = j->limits[2] = -1e9f;  // the limits' feel may have changed
   }
 }
 

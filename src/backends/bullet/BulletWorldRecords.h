@@ -81,7 +81,7 @@ struct BulletWorld::BodyRec {
   uint64_t joinedBits = 0;  // JoinBit of every body in `joined`: most pairs are told apart here
   // As built, and the fields they came from.
   float mass = 0, drag = -1, angularDrag = -1, maxAngular = 7;
-  float sweepAbove = 0;  // the move in a step past which the body is swept
+  float thinnest = 0;  // the smallest half-extent of its solid shape, for the sweeps
   float dampingH = 0;
   float rawMass = -1, rawMaxAngular = -1;
   Vec3 reportVelocity;

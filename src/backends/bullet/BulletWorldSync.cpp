@@ -325,7 +325,7 @@ void BulletWorld::Rebuild(BodyRec& r) {
     r.mass = mass;
   }
   r.body->updateInertiaTensor();
-  r.body->setFriction(r.solids.empty() ? 0.6f : r.solids[0]->friction);
+  r.body->setFriction(r.solids.empty() ? settings_.defaultFriction : r.solids[0]->friction);
   r.body->setRestitution(r.solids.empty() ? 0.0f : r.solids[0]->bounciness);
   r.body->setCollisionFlags(r.body->getCollisionFlags() |
                             btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
@@ -333,11 +333,9 @@ void BulletWorld::Rebuild(BodyRec& r) {
   btVector3 lo, hi;
   shape->getAabb(btTransform::getIdentity(), lo, hi);
   btVector3 ext = (hi - lo) * 0.5f;
-  float smallest = r.solids.empty() ? 0 : std::max(0.0f, ext[ext.minAxis()]);
-  r.sweepAbove = smallest * 0.5f;
+  r.thinnest = r.solids.empty() ? 0 : std::max(0.0f, ext[ext.minAxis()]);
   r.continuous = rb.continuous;
-  r.body->setCcdMotionThreshold(r.continuous ? r.sweepAbove : 0);
-  r.body->setCcdSweptSphereRadius(smallest * 0.8f);
+  ApplySweep(r);
 
   for (ColliderRec* c : r.ghosts) {
     if (!c->object) {
@@ -434,7 +432,7 @@ void BulletWorld::WakeAround(const btCollisionObject& object) {
   if (!object.getCollisionShape()) return;
   btVector3 lo, hi;
   object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
-  btVector3 pad(0.05f, 0.05f, 0.05f);
+  btVector3 pad(settings_.wakePad, settings_.wakePad, settings_.wakePad);
   broadphase_->aabbTest(lo - pad, hi + pad, wake);
 }
 
@@ -460,6 +458,11 @@ void BulletWorld::SetKinematic(BodyRec& r, bool kinematic) {
   r.rb->Backend().velocity = {};
   r.rb->Backend().angularVelocity = {};
   AddBodyToWorld(r);
+}
+
+void BulletWorld::ApplySweep(BodyRec& r) {
+  r.body->setCcdMotionThreshold(r.continuous ? r.thinnest * settings_.sweepThreshold : 0);
+  r.body->setCcdSweptSphereRadius(r.thinnest * settings_.sweepRadius);
 }
 
 void BulletWorld::ApplyParams(BodyRec& r, float h) {
@@ -505,9 +508,9 @@ void BulletWorld::ApplyParams(BodyRec& r, float h) {
     b.setDamping(damping(rb.drag), damping(rb.angularDrag));
   }
   if (settingsDirty_) b.setSleepingThresholds(settings_.sleepLinear, settings_.sleepAngular);
-  if (rb.continuous != r.continuous) {
+  if (rb.continuous != r.continuous || settingsDirty_) {
     r.continuous = rb.continuous;
-    b.setCcdMotionThreshold(r.continuous ? r.sweepAbove : 0);
+    ApplySweep(r);
   }
   r.maxAngular =
       std::isfinite(rb.maxAngularVelocity) ? std::max(0.0f, rb.maxAngularVelocity) : 7.0f;
