@@ -101,6 +101,10 @@ class BulletWorld final : public PhysicsWorld {
   void GaussSeidelPasses();
   void OrderForPasses();
   ColliderRec* Resolve(const Tag& tag, int index) const;
+  // Bullet's contact-added hook: the pair's material and the fix-up of a mesh's inner edges.
+  static bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
+                             int index0, const btCollisionObjectWrapper* w1, int part1, int index1);
+  static const ColliderRec* MaterialOf(const btCollisionObjectWrapper* w, int index);
 
   Engine& engine_;
   PhysicsSettings settings_;

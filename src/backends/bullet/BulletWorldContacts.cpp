@@ -13,9 +13,26 @@ namespace wob::bullet {
 // Solid pairs closer than this count as touching (Bullet keeps resting bodies a hair apart).
 constexpr float kContactSlop = 0.01f;
 
+// The collider whose material a contact point of this object takes: a body of several solids
+// has the child's own; Bullet hands the child's shape and index over while it is in touch.
+const BulletWorld::ColliderRec* BulletWorld::MaterialOf(const btCollisionObjectWrapper* w,
+                                                        int index) {
+  auto* tag = static_cast<const Tag*>(w->getCollisionObject()->getUserPointer());
+  if (!tag) return nullptr;
+  if (tag->collider) return tag->collider;
+  const BodyRec* b = tag->body;
+  if (!b) return nullptr;
+  if (b->sole) return b->sole;
+  if (index < 0 || index >= static_cast<int>(b->solids.size())) return nullptr;
+  const ColliderRec* c = b->solids[index];
+  bool same = c && c->shape && c->shape->shape.get() == w->getCollisionShape();
+  return same ? c : nullptr;
+}
+
 // Average friction and bounciness of the two colliders, and no hops on a mesh's inner edges.
-bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
-                    const btCollisionObjectWrapper* w1, int part1, int index1) {
+bool BulletWorld::OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
+                                 int index0, const btCollisionObjectWrapper* w1, int part1,
+                                 int index1) {
   const btCollisionObject* a = w0->getCollisionObject();
   const btCollisionObject* b = w1->getCollisionObject();
   // Bullet puts a mesh second in its manifolds, which is the side this fix-up expects.
@@ -23,9 +40,13 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
   if (type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
     btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
   (void)part0;
-  (void)index0;
-  cp.m_combinedFriction = 0.5f * (a->getFriction() + b->getFriction());
-  cp.m_combinedRestitution = 0.5f * (a->getRestitution() + b->getRestitution());
+  const ColliderRec* ca = MaterialOf(w0, index0);
+  const ColliderRec* cb = MaterialOf(w1, index1);
+  float fa = ca ? ca->friction : a->getFriction(), fb = cb ? cb->friction : b->getFriction();
+  float ra = ca ? ca->bounciness : a->getRestitution();
+  float rb = cb ? cb->bounciness : b->getRestitution();
+  cp.m_combinedFriction = 0.5f * (fa + fb);
+  cp.m_combinedRestitution = 0.5f * (ra + rb);
   return true;
 }
 

@@ -19,10 +19,6 @@ class HingeJoint;
 
 namespace wob::bullet {
 
-// Bullet's contact-added hook: the pair's material and the fix-up of a mesh's inner edges.
-bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
-                    const btCollisionObjectWrapper* w1, int part1, int index1);
-
 inline btTransform FrameOf(const Transform& t) {
   return ToBt(t.Position(), t.Rotation());
 }

@@ -477,13 +477,13 @@ void BulletWorld::ApplyParams(BodyRec& r, float h) {
   r.rawMaxAngular = rb.maxAngularVelocity;
   btRigidBody& b = *r.body;
   float mass = std::isfinite(rb.mass) ? std::max(rb.mass, 1e-4f) : 1.0f;
-  if (mass != r.mass) {
+  bool massChanged = mass != r.mass;
+  if (massChanged) {
     r.mass = mass;
     if (!r.kinematic) {
       b.setMassProps(mass, r.inertiaPerKg * mass);
       b.updateInertiaTensor();
     }
-    gravityDirty_ = true;
   }
   if (rb.isKinematic != r.kinematic) {
     SetKinematic(r, rb.isKinematic);
@@ -491,7 +491,8 @@ void BulletWorld::ApplyParams(BodyRec& r, float h) {
       if (j->constraint && (j->a == &r || j->b == &r)) ApplyJointLimits(*j);
     }
   }
-  if (gravityDirty_ || rb.useGravity != r.useGravity || mass != r.mass) {
+  // Bullet keeps gravity as a force: a new mass wants it set again, on this body alone.
+  if (gravityDirty_ || rb.useGravity != r.useGravity || massChanged) {
     r.useGravity = rb.useGravity;
     b.setGravity(rb.useGravity ? ToBt(gravity_) : btVector3(0, 0, 0));
   }
