@@ -298,6 +298,29 @@ INSTANTIATE_TEST_SUITE_P(Table, HugeGround,
                          ::testing::Values(Vec3{-3.4e38f, -3.4e38f, -3.4e38f}, Vec3{1, 1, -3.4e38f},
                                            Vec3{3.4e38f, 1, 1}));
 
+// The broadphase sorts objects within the world's bounds and has room for a few thousand:
+// past either, everything still meets what it touches, and layers still keep pairs apart.
+TEST_F(ColliderTest, OutsideTheBoundsAndPastTheRoomObjectsStillMeet) {
+  world().SetLayerCollision(5, 0, false);
+  Ground();
+  GameObject& far = Object("FarGround", {5000, -0.5f, 0});
+  Box(far, {4, 1, 4});
+  Rigidbody& rests = Body(Object("Rests", {0, 1, 0}), 1);
+  Sphere(rests.gameObject(), 0.5f);
+  Rigidbody& passes = Body(Object("Passes", {3, 1, 0}), 1);
+  Sphere(passes.gameObject(), 0.5f);
+  passes.gameObject().SetLayer(5);
+  Rigidbody& outside = Body(Object("Outside", {5000, 1, 0}), 1);
+  Sphere(outside.gameObject(), 0.5f);
+  Steps(10);
+  for (int i = 0; i < 5000; ++i)
+    Sphere(Object("Post" + std::to_string(i), {i * 2.0f, 50, 40}), 0.2f);
+  Steps(100);
+  EXPECT_NEAR(rests.Position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(outside.Position().y, 0.5f, 0.02f);
+  EXPECT_LT(passes.Position().y, -2);
+}
+
 struct BoundsCase {
   const char* name;
   void (*build)(GameObject&);

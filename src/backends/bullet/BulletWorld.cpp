@@ -43,6 +43,15 @@ R* Enrol(S& sim, std::vector<std::unique_ptr<R>>& records, PhysicsWorld* world,
   return &r;
 }
 
+// Sweep and prune over the world's bounds: the figures' limbs move a little each step, which
+// it follows along its sorted axes where a tree re-inserts them. Without the ray accelerator,
+// a second tree of every object that only ray and box queries would use.
+std::unique_ptr<btBroadphaseInterface> NewBroadphase(int room, const Bounds& bounds) {
+  Vec3 lo = bounds.min, hi = bounds.max;
+  return std::make_unique<bt32BitAxisSweep3>(ToBt(lo), ToBt(hi), static_cast<unsigned>(room),
+                                             nullptr, true);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- set-up
@@ -51,7 +60,8 @@ BulletWorld::BulletWorld(Engine& engine) : engine_(engine) {
   for (uint32_t& m : layerMask_) m = ~0u;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  broadphaseBounds_ = settings_.worldBounds;
+  broadphase_ = NewBroadphase(broadphaseRoom_, broadphaseBounds_);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), config_.get());
@@ -126,6 +136,37 @@ void BulletWorld::SetSettings(const PhysicsSettings& s) {
   btContactSolverInfo& info = world_->getSolverInfo();
   info.m_numIterations = settings_.solverIterations;
   settingsDirty_ = true;
+  const Bounds& b = settings_.worldBounds;
+  if (!(b.min == broadphaseBounds_.min) || !(b.max == broadphaseBounds_.max))
+    ReplaceBroadphase(broadphaseRoom_, b);
+}
+
+// Moves every object over to a new broadphase, with their groups and masks.
+void BulletWorld::ReplaceBroadphase(int room, const Bounds& bounds) {
+  struct Entry {
+    btCollisionObject* object;
+    int group, mask;
+  };
+  std::vector<Entry> all;
+  btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const btBroadphaseProxy* p = objects[i]->getBroadphaseHandle();
+    all.push_back({objects[i], p->m_collisionFilterGroup, p->m_collisionFilterMask});
+  }
+  for (auto it = all.rbegin(); it != all.rend(); ++it) world_->removeCollisionObject(it->object);
+  std::unique_ptr<btBroadphaseInterface> old = std::move(broadphase_);
+  broadphaseRoom_ = room;
+  broadphaseBounds_ = bounds;
+  broadphase_ = NewBroadphase(room, bounds);
+  world_->setBroadphase(broadphase_.get());
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  for (const Entry& e : all) {
+    if (btRigidBody* b = btRigidBody::upcast(e.object)) {
+      world_->addRigidBody(b, e.group, e.mask);
+    } else {
+      world_->addCollisionObject(e.object, e.group, e.mask);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- registration

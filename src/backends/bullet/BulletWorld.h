@@ -89,6 +89,7 @@ class BulletWorld final : public PhysicsWorld {
   void DropObject(ColliderRec& r);
   void ReAdd(BodyRec& r);
   void AddObject(btCollisionObject& o);
+  void ReplaceBroadphase(int room, const Bounds& bounds);
   void AddBodyToWorld(BodyRec& r);
   void RemoveBodyFromWorld(BodyRec& r);
   void WakeAround(const btCollisionObject& object);
@@ -119,7 +120,9 @@ class BulletWorld final : public PhysicsWorld {
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  int broadphaseRoom_ = 4096;  // objects the broadphase has room for
+  Bounds broadphaseBounds_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<Filter> filter_;

@@ -382,6 +382,8 @@ void BulletWorld::AddBodyToWorld(BodyRec& r) {
 // The layers go into the broadphase's own group and mask, so that pairs whose layers never
 // meet are turned away before the filter looks at the records.
 void BulletWorld::AddObject(btCollisionObject& o) {
+  if (world_->getNumCollisionObjects() >= broadphaseRoom_)
+    ReplaceBroadphase(broadphaseRoom_ * 2, broadphaseBounds_);
   const Tag& tag = *static_cast<const Tag*>(o.getUserPointer());
   uint32_t group = tag.collider ? 1u << tag.collider->layer : tag.body->layerBits;
   uint32_t mask = 0;

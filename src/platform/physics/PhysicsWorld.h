@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Vec3.h"
+#include "platform/physics/Bounds.h"
 
 namespace wob {
 
@@ -35,6 +36,9 @@ struct PhysicsSettings {
   float sweepThreshold = 0.5f;
   float sweepRadius = 0.8f;
   float defaultFriction = 0.6f;  // a body whose colliders are all triggers
+  // The region the broadphase sorts objects in (sweep and prune). Objects outside it still
+  // meet what they touch, only found more slowly.
+  Bounds worldBounds{{-1000, -1000, -1000}, {1000, 1000, 1000}};
 };
 
 // The simulation behind rigid bodies, colliders and joints. The engine steps it once per fixed
