@@ -447,7 +447,11 @@ std::vector<std::string> SceneLoader::ValidateAll(Engine& scratch) {
   for (std::string kind : {"scenes", "prefabs"}) {
     for (const std::string& f : ListDataFiles(dataDir_ + "/" + kind, errors)) {
       Build b{scratch, f, kind == "scenes"};
+      const std::string stem = fs::path(f).stem().string();
       try {
+        if (std::string problem = ResolveDataPath(dataDir_, kind, stem, ".json").problem;
+            !problem.empty())
+          throw SceneError(f + ": " + problem);
         Guarded(b.file, [&] {
           const nlohmann::json& doc = Document(b.file);
           if (kind == "scenes") {
