@@ -8,6 +8,8 @@
 
 #include "app/RenderScreenshot.h"
 #include "backends/gles/CameraView.h"
+#include "backends/gles/Offscreen.h"
+#include "backends/gles/TextureCache.h"
 #include "platform/Engine.h"
 #include "platform/SceneFader.h"
 #include "platform/fx/ParticleSystem.h"
@@ -185,6 +187,69 @@ TEST_F(RenderTest, ColourChangesShowOnBatchedObjects) {
   Rgb c = b.At(at);
   EXPECT_GT(c.b, c.r + 40) << "the crate turned blue";
   EXPECT_GT(a.At(at).r, a.At(at).b) << "it was orange";
+}
+
+// A renderer made where a destroyed one lived is a new renderer: the old one's batch loses it.
+TEST_F(RenderTest, ADestroyedObjectLeavesItsBatchWhenANewOneTakesItsPlace) {
+  GameObject* crate = engine.Find("CrateA");
+  Vec2 at = Project(crate->transform().Position() + Vec3{0, 0.2f, -0.5f});
+  Picture gone;
+  crate->SetActive(false);
+  DRAW_OR_SKIP(gone);
+  crate->SetActive(true);
+  Picture batched;
+  DRAW_OR_SKIP(batched);
+  DRAW_OR_SKIP(batched);
+  ASSERT_GT(batched.At(at).Diff(gone.At(at)), 60) << "the crate shows";
+
+  const void* old = crate->GetComponent<MeshRenderer>();
+  engine.Destroy(*crate);
+  engine.RunFrame(1.0f / 60);
+  // Renderers out of sight, until the allocator hands out the freed address again.
+  bool reused = false;
+  for (int i = 0; i < 32 && !reused; ++i) {
+    GameObject& o = engine.CreateObject("Stranger" + std::to_string(i));
+    o.transform().SetPosition({40.0f + static_cast<float>(i), 0.5f, -30});
+    reused = &o.AddComponent<MeshRenderer>() == old;
+  }
+  Picture after;
+  DRAW_OR_SKIP(after);
+  DRAW_OR_SKIP(after);
+  EXPECT_LT(after.At(at).Diff(gone.At(at)), 24)
+      << "the destroyed crate is not drawn" << (reused ? " (its address was reused)" : "");
+}
+
+// A texture name from data is one plain name inside the data folder; anything else draws as
+// the missing texture, even where a file is there to be read.
+TEST(TextureCacheTest, TextureNamesStayInsideTheDataFolder) {
+  gles::Offscreen context;
+  std::string error;
+  if (!context.Create(4, 4, &error)) GTEST_SKIP() << "no offscreen GLES context: " << error;
+  context.MakeCurrent();
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / "wob-texture-names";
+  fs::remove_all(root);
+  fs::create_directories(root / "data" / "textures");
+  fs::create_directories(root / "outside");
+  const unsigned char pixel[] = {0x89, 'P', 'N', 'G'};
+  for (const fs::path& f : {root / "data/textures/plain.png", root / "outside/evil.png"}) {
+    std::FILE* out = std::fopen(f.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(pixel, 1, sizeof pixel, out);
+    std::fclose(out);
+  }
+  fs::create_symlink(root / "outside/evil.png", root / "data/textures/link.png");
+  gles::TextureCache cache((root / "data").string());
+  GLuint missing = cache.Get("no_such_texture");
+  EXPECT_NE(cache.Get("checker"), missing) << "a generated pattern";
+  for (const char* name :
+       {"../outside/evil", "../../etc/passwd", "sub/plain", "a\\b", "link", "..", "plain\nx"}) {
+    EXPECT_EQ(cache.Get(name), missing) << name;
+  }
+  std::string nul("plain\0x", 7);
+  EXPECT_EQ(cache.Get(nul), missing) << "a NUL inside";
+  fs::remove_all(root);
+  context.Release();
 }
 
 TEST_F(RenderTest, TheFaderVeilsTheWholeFrame) {

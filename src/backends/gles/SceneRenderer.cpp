@@ -211,11 +211,8 @@ void SceneRenderer::Collect(Engine& engine, RenderStats& stats) {
     bool dynamicOnly = sp != nullptr;
     Tracked* t = nullptr;
     if (!dynamicOnly) {
-      t = &tracked_[r];
-      if (t->renderer.get() != r) {
-        *t = Tracked{};
-        t->renderer = r;
-      }
+      t = &tracked_[r->LifeToken()];
+      if (t->serial == 0) t->serial = ++nextSerial_;
       bool changed = t->seen == 0 || t->world != world || !(t->look == look) || t->mesh != mesh ||
                      t->meshVersion != mesh->version || t->cast != r->castShadows ||
                      t->receive != r->receiveShadows;
@@ -265,7 +262,7 @@ void SceneRenderer::Collect(Engine& engine, RenderStats& stats) {
   }
   // Renderers gone from the frame (inactive, disabled, destroyed) leave their batches.
   for (auto it = tracked_.begin(); it != tracked_.end();) {
-    if (it->second.seen != frame_) {
+    if (it->second.seen != frame_ || it->first.expired()) {
       if (it->second.inBatch) batches_[it->second.key].dirty = true;
       it = tracked_.erase(it);
     } else {
@@ -280,17 +277,22 @@ void SceneRenderer::Collect(Engine& engine, RenderStats& stats) {
 void SceneRenderer::RebuildBatches(RenderStats& stats) {
   std::vector<Vertex> v;
   std::vector<uint32_t> i;
+  std::vector<const Tracked*> members;
   for (auto it = batches_.begin(); it != batches_.end();) {
     Batch& b = it->second;
     if (b.dirty) {
       v.clear();
       i.clear();
-      b.members = 0;
-      for (auto& [r, t] : tracked_) {
-        if (!t.inBatch || t.key != it->first) continue;
-        Append(v, i, *t.mesh, &t.world, t.look.color, t.look.tiling, t.look.offset);
-        ++b.members;
+      members.clear();
+      for (auto& [token, t] : tracked_) {
+        if (t.inBatch && t.key == it->first) members.push_back(&t);
       }
+      std::sort(members.begin(), members.end(),
+                [](const Tracked* x, const Tracked* y) { return x->serial < y->serial; });
+      for (const Tracked* t : members) {
+        Append(v, i, *t->mesh, &t->world, t->look.color, t->look.tiling, t->look.offset);
+      }
+      b.members = static_cast<int>(members.size());
       b.gpu.Upload(v, i, GL_STATIC_DRAW);
       b.dirty = false;
       ++stats.batchRebuilds;

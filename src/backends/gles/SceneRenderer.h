@@ -59,7 +59,7 @@ class SceneRenderer {
     bool operator==(const Look& o) const;
   };
   struct Tracked {
-    Ref<MeshRenderer> renderer;
+    uint64_t serial = 0;  // first seen order: batches hold their members in it
     glm::mat4 world{1};
     Look look;
     MeshPtr mesh;
@@ -117,7 +117,9 @@ class SceneRenderer {
   static constexpr int kShadowSize = 2048;
 
   uint64_t frame_ = 0;
-  std::unordered_map<const MeshRenderer*, Tracked> tracked_;
+  // By life token, never by address: a renderer made where a freed one lived is a stranger.
+  std::map<std::weak_ptr<char>, Tracked, std::owner_less<>> tracked_;
+  uint64_t nextSerial_ = 0;
   std::map<std::string, Batch> batches_;
   std::map<std::string, Stream> streams_;
   std::vector<Single> singles_, transparent_;
