@@ -14,6 +14,7 @@
 #include "platform/SceneFader.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/fx/Spherify.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Image.h"
@@ -217,6 +218,45 @@ TEST_F(RenderTest, ADestroyedObjectLeavesItsBatchWhenANewOneTakesItsPlace) {
   DRAW_OR_SKIP(after);
   EXPECT_LT(after.At(at).Diff(gone.At(at)), 24)
       << "the destroyed crate is not drawn" << (reused ? " (its address was reused)" : "");
+}
+
+// What stands between the camera and the figure it keeps in sight is drawn see-through, and
+// only while it does; the figure's own parts and what stands aside stay solid.
+TEST_F(RenderTest, WhatStandsBeforeTheFigureFadesAndComesBackOnceAside) {
+  GameObject* player = engine.Find("Player");
+  GameObject* body = engine.Find("Body");
+  Camera* cam = engine.Find("Main Camera")->GetComponent<Camera>();
+  Vec3 mid = body->transform().Position();
+  Vec2 at = Project(mid);
+  Picture open;
+  DRAW_OR_SKIP(open);
+  // A wall right before the lens covers the figure.
+  GameObject& wall = engine.CreateObject("Wall");
+  wall.transform().SetPosition({0, 2, -4.5f});
+  wall.transform().SetLocalScale({3, 3, 0.2f});
+  wall.AddComponent<MeshRenderer>().SetColor({0.1f, 0.8f, 0.1f, 1});
+  Picture hidden;
+  DRAW_OR_SKIP(hidden);
+  ASSERT_GT(hidden.At(at).g, hidden.At(at).r + 80) << "the wall hides the figure";
+
+  cam->focus = body;
+  cam->figure = player;
+  Picture seen;
+  for (int i = 0; i < 20; ++i) DRAW_OR_SKIP(seen);  // a fade time of frames
+  EXPECT_EQ(seen.stats.faded, 1) << "the wall alone: not the figure, not the ground";
+  Rgb through = seen.At(at), figure = open.At(at);
+  EXPECT_LT(through.Diff(figure), hidden.At(at).Diff(figure) / 2) << "the figure shows through";
+
+  // Aside, it comes back over the fade time, then joins its batch again.
+  wall.transform().SetPosition({2.5f, 1, 4});
+  Picture back;
+  DRAW_OR_SKIP(back);
+  EXPECT_EQ(back.stats.faded, 1) << "still coming back";
+  for (int i = 0; i < 16; ++i) DRAW_OR_SKIP(back);
+  EXPECT_EQ(back.stats.faded, 0);
+  Rgb solid = back.At(Project({2.5f, 1, 3.8f}));
+  EXPECT_GT(solid.g, solid.r + 80) << "solid again where it stands now";
+  cam->focus = nullptr;
 }
 
 // A texture name from data is one plain name inside the data folder; anything else draws as
