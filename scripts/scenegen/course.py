@@ -5,7 +5,7 @@ import math
 from .common import *  # noqa: F401,F403
 
 from .figure import junior_figure
-from .hazards import HazardPieces
+from .hazards import HazardPieces, snowfall
 from .looks import LookPieces
 from .rivals import RivalPieces
 
@@ -147,6 +147,7 @@ class Course(HazardPieces, LookPieces, RivalPieces):
                                components=[comp("BoxCollider", isTrigger=True),
                                            renderer("cube", "#ffffff38", castShadows=False,
                                                     receiveShadows=False)]))
+        self.pieces.append(snowfall((0, self.y + 6, z), angle, 2 * reach, 12))
         for i in range(3):
             bz = start + length * (0.2 + 0.3 * i)
             for sx in (-1, 1):

@@ -48,6 +48,7 @@ class BulletWorld final : public PhysicsWorld {
   void Add(Joint& joint) override;
   void Remove(Joint& joint) override;
   void Forget(Collider& collider) override;
+  bool FirstStaticHit(Vec3 from, Vec3 to, float* fraction, Vec3* normal) const override;
 
   // Bullet itself, for tests and measurements.
   btDiscreteDynamicsWorld& Native() { return *world_; }

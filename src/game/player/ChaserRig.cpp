@@ -1,6 +1,8 @@
 #include "game/player/ChaserRig.h"
 
+#include "platform/Engine.h"
 #include "platform/Quat.h"
+#include "platform/render/Camera.h"
 
 namespace wob {
 
@@ -24,6 +26,45 @@ void ChaserRig::OnStep() {
   if (target) {
     t.SetPosition(
         Vec3::MoveTowards(t.Position(), target->transform().Position() + offset, maxStep_));
+  }
+}
+
+}  // namespace wob
+
+namespace wob {
+
+void ChaserRig::OnFrame() {
+  if (!guarded_) {
+    // Cameras switched on later (the clear camera) are guarded too.
+    for (Camera* c : gameObject().GetComponentsInChildren<Camera>(true)) guards_.emplace_back(*c);
+    guarded_ = true;
+  }
+  if (waterLoad_ != engine().SceneLoads()) {
+    water_ = FindWaterSurfaces(engine());
+    waterLoad_ = engine().SceneLoads();
+  }
+  GameObject* body = target.get();
+  if (!body) return;
+  const Vec3 focus = body->transform().Position();
+  const float dt = engine().GetTime().FrameDelta();
+  GameObject* figure = body->Parent() ? body->Parent() : body;
+  if (figure != figureSeen_.get()) {
+    // The figure's own cameras (the one facing it at the start) keep it in sight as well.
+    figureSeen_ = figure;
+    figureCameras_.clear();
+    for (Camera* c : figure->GetComponentsInChildren<Camera>(true)) figureCameras_.emplace_back(c);
+  }
+  for (const Ref<Camera>& c : figureCameras_) {
+    if (!c) continue;
+    c->focus = body;
+    c->figure = figure;
+  }
+  for (CameraGuard& g : guards_) {
+    Camera* c = g.camera();
+    if (!c) continue;
+    c->focus = body;
+    c->figure = figure;
+    if (c->IsActiveAndEnabled()) g.Place(engine(), focus, water_, dt);
   }
 }
 

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <vector>
+
+#include "game/player/CameraGuard.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Vec3.h"
 
 namespace wob {
 
+class Camera;
+
 // The rig that carries the main camera. It trails the figure's body at the offset it had at
 // start, at most `maxStep` per physics step, and once the bubble's run is 200 steps old it
 // turns about the vertical axis towards the way it moves, where the variant turns at all.
+// Each frame its cameras are kept where they see the figure (CameraGuard), and told what to
+// keep in sight, so that whatever stands in the way is drawn faded.
 class ChaserRig : public Component {
  public:
   Ref<GameObject> target;  // the active figure's body; replaced on skin changes
@@ -20,6 +27,7 @@ class ChaserRig : public Component {
 
   void OnStart() override;
   void OnStep() override;
+  void OnFrame() override;
 
  protected:
   ChaserRig(float maxStep, bool turns) : maxStep_(maxStep), turns_(turns) {}
@@ -29,6 +37,12 @@ class ChaserRig : public Component {
  private:
   float maxStep_;
   bool turns_;
+  std::vector<CameraGuard> guards_;
+  bool guarded_ = false;
+  Ref<GameObject> figureSeen_;
+  std::vector<Ref<Camera>> figureCameras_;
+  std::vector<WaterSurface> water_;
+  int waterLoad_ = -1;
 };
 
 }  // namespace wob

@@ -66,6 +66,12 @@ class PhysicsWorld {
   virtual void Remove(Joint& joint) = 0;
   // A collider that has left is about to be freed: exit reports still owed for it go out now.
   virtual void Forget(Collider& collider) = 0;
+
+  // Where the segment from `from` to `to` first meets a solid collider on no body (the fixed
+  // stage: floors, walls, houses); triggers and bodies are passed through. As a share of the
+  // way (0..1) in `fraction`, with the surface's normal; false when the way is clear. For
+  // views, such as a camera kept out of walls, as of the last step.
+  virtual bool FirstStaticHit(Vec3 from, Vec3 to, float* fraction, Vec3* normal) const = 0;
 };
 
 }  // namespace wob
