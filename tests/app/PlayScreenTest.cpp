@@ -13,6 +13,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Store.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -98,6 +100,27 @@ TEST_F(PlayScreenTest, TheControlsOfEachLevelStandClearOfEachOther) {
       EXPECT_LT(button.x - (tag.x + tag.width), 60) << "the tag stands beside its button";
       EXPECT_GT(tag.y + tag.height, button.y);
       EXPECT_LT(tag.y, button.y + button.height);
+    }
+  }
+}
+
+// The opening view shows the figure whole, hands and feet, and the junior lying beside it.
+TEST_F(PlayScreenTest, TheOpeningViewFramesTheFigureAndTheJunior) {
+  Launch(1);
+  Frames(160);  // the junior has settled
+  const int w = 540, h = 960;
+  gles::CameraView view = gles::CameraView::Of(engine(), w, h);
+  ASSERT_NE(view.camera, nullptr);
+  ASSERT_EQ(view.camera->gameObject().Name(), "IntroCam");
+  GameObject* junior = engine().Find("Junior");
+  ASSERT_NE(junior, nullptr);
+  for (GameObject* who : {engine().FindWithTag("Player"), junior}) {
+    for (Rigidbody* body : who->GetComponentsInChildren<Rigidbody>()) {
+      Vec2 px;
+      ASSERT_TRUE(view.Project(body->transform().Position(), w, h, &px));
+      EXPECT_TRUE(px.x > w * 0.06f && px.x < w * 0.94f && px.y > h * 0.2f && px.y < h * 0.85f)
+          << who->Name() << "/" << body->gameObject().Name() << " is at the edge: " << px.x << ", "
+          << px.y;
     }
   }
 }
