@@ -391,9 +391,10 @@ def widgets():
             comp("ButtonAnim", buto=CANVAS + "/StartButton/Prompt", ttype=1)]),
         obj("NetworkCheck", components=[full(), comp("NetworkCheck",
                                                      ne=CANVAS + "/NetworkCheck/Notice")],
-            children=[element("Notice", 0, 420, 860, 120, [image((0.9, 0.2, 0.25, 0.9), "pill")],
-                              children=[text("Label", 0, 0, 860, 120,
-                                             "NO INTERNET CONNECTION", 48, (1, 1, 1, 1))])]),
+            # Low on the screen, where the banner would be: without a connection there is none.
+            children=[element("Notice", 0, -735, 820, 100, [image((0.9, 0.2, 0.25, 0.9), "pill")],
+                              children=[text("Label", 0, 0, 820, 100,
+                                             "NO INTERNET CONNECTION", 44, (1, 1, 1, 1))])]),
     ]
 
 

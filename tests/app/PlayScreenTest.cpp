@@ -37,6 +37,7 @@ class PlayScreenTest : public ::testing::Test {
     game->store().SetInt("TextLevel", level);
     game->store().SetInt("DLevel", stage);
     engine().SetLogToStderr(false);
+    engine().SetInternetReachable(false);  // the no-network notice shows too
     engine().LoadSceneNow(Game::kPlayScene);
     Frames(90);  // the restart control has popped in
     return engine();
@@ -73,7 +74,7 @@ class PlayScreenTest : public ::testing::Test {
 TEST_F(PlayScreenTest, TheControlsOfEachLevelStandClearOfEachOther) {
   const std::vector<const char*> controls = {"SoundToggle",   "LevelText",    "RestartButton",
                                              "CoinPanel",     "BattleButton", "SkinButton",
-                                             "OutSkinButton", "Prompt"};
+                                             "OutSkinButton", "Prompt", "Notice"};
   struct Case {
     int level;
     bool skins, tag, battle;
@@ -88,6 +89,7 @@ TEST_F(PlayScreenTest, TheControlsOfEachLevelStandClearOfEachOther) {
     EXPECT_EQ(Shown("SkinButton"), c.skins);
     EXPECT_EQ(Shown("OutSkinButton"), c.tag);
     EXPECT_EQ(Shown("BattleButton"), c.battle);
+    EXPECT_TRUE(Shown("Notice"));
     for (size_t i = 0; i < controls.size(); ++i) {
       for (size_t j = i + 1; j < controls.size(); ++j) {
         if (!Shown(controls[i]) || !Shown(controls[j])) continue;
