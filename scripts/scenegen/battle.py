@@ -284,7 +284,7 @@ def battle_canvas():
         # The title that shrinks away at the start.
         obj("Banner", components=[full], children=[
             obj("Title", components=[
-                rect((0.5, 0.915), (560, 140)),
+                rect((0.5, 0.915), (500, 140)),
                 label("BATTLE!", 110, (1, 0.85, 0.2, 1))]),
         ]),
         health_readout(),
