@@ -5,7 +5,7 @@ import copy
 from .common import *  # noqa: F401,F403
 
 from .figure import SKIN_SUITS, SUIT_LOOKS, figure_prefab, spike_shell
-from .widgets import corner_control, sound_switch
+from .widgets import PROMPT_BACKING, corner_control, sound_switch
 
 BATTLE_SCENE = "WobbalonPlaBattle"
 ARENA_HALF = 8.0  # the arena is a 16 m square with its top at y = 0
@@ -278,12 +278,13 @@ def battle_canvas():
                                      "op": "StartBattle"}]),
         ]),
         obj("Prompt", components=[
-            rect((0.5, 0.22), (860, 150)),
-            label("TAP TO FIGHT", 92, (1, 1, 1, 1))]),
+            rect((0.5, 0.22), (760, 150)),
+            comp("Image", color=list(PROMPT_BACKING), sprite="pill", raycastTarget=False),
+        ], children=[obj("Label", components=[full, label("TAP TO FIGHT", 80)])]),
         # The title that shrinks away at the start.
         obj("Banner", components=[full], children=[
             obj("Title", components=[
-                rect((0.5, 0.915), (560, 140)),
+                rect((0.5, 0.915), (500, 140)),
                 label("BATTLE!", 110, (1, 0.85, 0.2, 1))]),
         ]),
         health_readout(),

@@ -212,7 +212,7 @@ def figure_prefab(spiky=False, sphere=False, spikes=None):
     # (about 2.5 m on) and aims between there and the start, so the figure stays in frame.
     # Turned and widened enough that the figure stands whole in the middle of the picture,
     # arms and all, with the junior lying beside it on the first stage.
-    children.append(obj("IntroCam", position=(-2.0, 2.2, 7.0), rotation=(16.5, 163, 0),
+    children.append(obj("IntroCam", position=(-2.0, 2.2, 7.0), rotation=(13, 163, 0),
                         components=[comp("Camera", depth=2, fieldOfView=46)]))
     # Confetti shown on clear; a scene wires what else the clear brings up (the result panel)
     # to its coming on.

@@ -93,9 +93,10 @@ def control(name, x, y, w, h, words, color, actions, size=46, extra=()):
 # ------------------------------------------------------------------ coins and the result
 
 # The right-hand column under the restart control (offsets from the canvas centre), clear of
-# the middle of the screen where the course runs off to its goal.
-COIN_PILL = (366, 682, 280, 100)
-SKIN_BUTTON = (421, 515, 170, 170)
+# the middle of the screen where the course runs off to its goal. The canvas is narrower on
+# tall phones (about 966 wide at 9:20), so the column ends 450 from the centre.
+COIN_PILL = (320, 682, 260, 100)
+SKIN_BUTTON = (365, 515, 170, 170)
 
 
 def coin_counter():
@@ -294,7 +295,8 @@ def skin_teaser():
     # level 7 (the teaser itself would be there from 6) and gone from 12.
     path = CANVAS + "/OutSkinButton"
     x, y, w, _ = SKIN_BUTTON
-    return element("OutSkinButton", x - w / 2 - 145, y + 10, 250, 90, [
+    # Clear of the button at the top of its pulse.
+    return element("OutSkinButton", x - w / 2 - 150, y + 10, 250, 90, [
         image(ORANGE, "pill", raycast=True),
         comp("Button", onClick=[action(SCREENS, "SkinCanvasController", "PopSkin"),
                                 action(path, "OutSkinButton", "OutSkin")]),
@@ -387,7 +389,8 @@ def studio():
 
 def widgets():
     return [
-        obj("LevelText", components=[rect((0.5, 0.93), (600, 120)),
+        # Narrow enough to stay between the corner controls on a tall phone's canvas.
+        obj("LevelText", components=[rect((0.5, 0.93), (520, 120)),
                                      comp("Text", text="LEVEL1", fontSize=84,
                                           color=[1, 1, 1, 1]),
                                      comp("LevelText", level=CANVAS + "/LevelText")]),
@@ -402,9 +405,12 @@ def widgets():
             comp("ButtonAnim", buto=CANVAS + "/StartButton/Prompt", ttype=1)]),
         obj("NetworkCheck", components=[full(), comp("NetworkCheck",
                                                      ne=CANVAS + "/NetworkCheck/Notice")],
-            children=[element("Notice", 0, 420, 860, 120, [image((0.9, 0.2, 0.25, 0.9), "pill")],
-                              children=[text("Label", 0, 0, 860, 120,
-                                             "NO INTERNET CONNECTION", 48, (1, 1, 1, 1))])]),
+            # Under the start prompt (anchored with it), where the banner would be: without a
+            # connection there is none.
+            children=[obj("Notice", position=(0, -150, 0), components=[
+                rect((0.5, 0.2), (820, 100)), image((0.9, 0.2, 0.25, 0.9), "pill")],
+                children=[text("Label", 0, 0, 820, 100, "NO INTERNET CONNECTION", 44,
+                               (1, 1, 1, 1))])]),
     ]
 
 

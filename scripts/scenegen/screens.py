@@ -5,7 +5,7 @@ import math
 from .common import *  # noqa: F401,F403
 
 from . import battle, meta
-from .widgets import corner_control, sound_switch
+from .widgets import PROMPT_BACKING, corner_control, sound_switch
 
 
 def canvas():
@@ -25,8 +25,7 @@ def canvas():
             comp("StartController"),
         ], children=[obj("Prompt", components=[
             rect((0.5, 0.2), (760, 150)),
-            # A backing of its own keeps the prompt readable on sand, snow or grass alike.
-            comp("Image", color=[0.08, 0.1, 0.22, 0.55], sprite="pill", raycastTarget=False),
+            comp("Image", color=list(PROMPT_BACKING), sprite="pill", raycastTarget=False),
         ], children=[obj("Label", components=[
             comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
             label("TAP TO START", 80, (1, 1, 1, 1))])])]),

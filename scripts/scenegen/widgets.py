@@ -1,8 +1,11 @@
-"""Round controls in the top corners, shared by the play and battle screens."""
+"""Controls shared by the play and battle screens: the round ones in the top corners and the
+start prompt's backing."""
 
 from .common import *  # noqa: F401,F403
 
 INK = (0.15, 0.2, 0.35, 1)
+# Behind a start prompt, so it reads on sand, snow or grass alike.
+PROMPT_BACKING = (0.1, 0.14, 0.34, 0.65)
 
 
 def corner_control(name, right, words, actions, extra=(), size=40):

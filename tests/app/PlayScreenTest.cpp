@@ -13,7 +13,10 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Store.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -35,6 +38,7 @@ class PlayScreenTest : public ::testing::Test {
     game->store().SetInt("TextLevel", level);
     game->store().SetInt("DLevel", stage);
     engine().SetLogToStderr(false);
+    engine().SetInternetReachable(false);  // the no-network notice shows too
     engine().LoadSceneNow(Game::kPlayScene);
     Frames(90);  // the restart control has popped in
     return engine();
@@ -50,7 +54,9 @@ class PlayScreenTest : public ::testing::Test {
     Vec2 s = RectTransform::ScaleOf(*o);
     return s.x > 0.01f && s.y > 0.01f;
   }
-  Rect RectOf(const char* name) { return RectTransform::RectOf(*engine().Find(name), kCanvas); }
+  Rect RectOf(const char* name, Vec2 canvas = kCanvas) {
+    return RectTransform::RectOf(*engine().Find(name), canvas);
+  }
   static bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
            b.y < a.y + a.height;
@@ -66,12 +72,13 @@ class PlayScreenTest : public ::testing::Test {
   std::unique_ptr<Game> game;
 };
 
-// Every control of the play screen at the levels that add one: none covers another, the
-// skin tag comes only with its button and sits beside it.
+// Every control of the play screen at the levels that add one, on a 9:16 phone and a tall
+// 9:20 one (a narrower canvas): all inside the screen, none covers another, the skin tag
+// comes only with its button and sits beside it.
 TEST_F(PlayScreenTest, TheControlsOfEachLevelStandClearOfEachOther) {
   const std::vector<const char*> controls = {"SoundToggle",   "LevelText",    "RestartButton",
                                              "CoinPanel",     "BattleButton", "SkinButton",
-                                             "OutSkinButton", "Prompt"};
+                                             "OutSkinButton", "Prompt",       "Notice"};
   struct Case {
     int level;
     bool skins, tag, battle;
@@ -86,11 +93,19 @@ TEST_F(PlayScreenTest, TheControlsOfEachLevelStandClearOfEachOther) {
     EXPECT_EQ(Shown("SkinButton"), c.skins);
     EXPECT_EQ(Shown("OutSkinButton"), c.tag);
     EXPECT_EQ(Shown("BattleButton"), c.battle);
-    for (size_t i = 0; i < controls.size(); ++i) {
-      for (size_t j = i + 1; j < controls.size(); ++j) {
-        if (!Shown(controls[i]) || !Shown(controls[j])) continue;
-        EXPECT_FALSE(Overlap(RectOf(controls[i]), RectOf(controls[j])))
-            << controls[i] << " covers " << controls[j];
+    EXPECT_TRUE(Shown("Notice"));
+    for (Vec2 canvas : {kCanvas, Canvas::SizeFor(1080, 2400)}) {
+      SCOPED_TRACE("canvas " + std::to_string(canvas.x) + " x " + std::to_string(canvas.y));
+      for (size_t i = 0; i < controls.size(); ++i) {
+        if (!Shown(controls[i])) continue;
+        Rect a = RectOf(controls[i], canvas);
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= canvas.x && a.y + a.height <= canvas.y)
+            << controls[i] << " runs off the screen";
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+          if (!Shown(controls[j])) continue;
+          EXPECT_FALSE(Overlap(a, RectOf(controls[j], canvas)))
+              << controls[i] << " covers " << controls[j];
+        }
       }
     }
     if (c.tag) {
@@ -98,6 +113,27 @@ TEST_F(PlayScreenTest, TheControlsOfEachLevelStandClearOfEachOther) {
       EXPECT_LT(button.x - (tag.x + tag.width), 60) << "the tag stands beside its button";
       EXPECT_GT(tag.y + tag.height, button.y);
       EXPECT_LT(tag.y, button.y + button.height);
+    }
+  }
+}
+
+// The opening view shows the figure whole, hands and feet, and the junior lying beside it.
+TEST_F(PlayScreenTest, TheOpeningViewFramesTheFigureAndTheJunior) {
+  Launch(1);
+  Frames(160);  // the junior has settled
+  const int w = 540, h = 960;
+  gles::CameraView view = gles::CameraView::Of(engine(), w, h);
+  ASSERT_NE(view.camera, nullptr);
+  ASSERT_EQ(view.camera->gameObject().Name(), "IntroCam");
+  GameObject* junior = engine().Find("Junior");
+  ASSERT_NE(junior, nullptr);
+  for (GameObject* who : {engine().FindWithTag("Player"), junior}) {
+    for (Rigidbody* body : who->GetComponentsInChildren<Rigidbody>()) {
+      Vec2 px;
+      ASSERT_TRUE(view.Project(body->transform().Position(), w, h, &px));
+      EXPECT_TRUE(px.x > w * 0.06f && px.x < w * 0.94f && px.y > h * 0.2f && px.y < h * 0.85f)
+          << who->Name() << "/" << body->gameObject().Name() << " is at the edge: " << px.x << ", "
+          << px.y;
     }
   }
 }
