@@ -8,7 +8,8 @@ namespace wob {
 
 // The rig that carries the main camera. It trails the figure's body at the offset it had at
 // start, at most `maxStep` per physics step, and once the bubble's run is 200 steps old it
-// turns about the vertical axis towards the way it moves, where the variant turns at all.
+// turns about the vertical axis while it moves, where the variant turns at all: towards the
+// goal while the goal is ahead, else towards the way it moves.
 class ChaserRig : public Component {
  public:
   Ref<GameObject> target;  // the active figure's body; replaced on skin changes
@@ -17,6 +18,7 @@ class ChaserRig : public Component {
 
   static constexpr int kTurnAfter = 200;
   static constexpr float kTurnBlend = 0.1f;
+  static constexpr float kGoalNear = 12;  // metres; closer than this the goal is no heading
 
   void OnStart() override;
   void OnStep() override;
@@ -27,6 +29,9 @@ class ChaserRig : public Component {
   virtual int BubbleKos() const = 0;
 
  private:
+  Vec3 Way(Vec3 motion);
+
+  Ref<GameObject> goal_;
   float maxStep_;
   bool turns_;
 };
