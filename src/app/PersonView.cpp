@@ -44,7 +44,7 @@ void PersonView::Survey() {
   for (BoxCollider* box : stage->GetComponentsInChildren<BoxCollider>()) {
     GameObject& g = box->gameObject();
     Rigidbody* body = box->AttachedRigidbody();
-    if (box->isTrigger || !g.Tag().empty() || (body && !body->isKinematic)) continue;
+    if (box->isTrigger || !g.CompareTag("Untagged") || (body && !body->isKinematic)) continue;
     Vec3 scale = g.transform().LossyScale();
     if (box->size.x * std::abs(scale.x) < kMinTop || box->size.z * std::abs(scale.z) < kMinTop)
       continue;
@@ -70,7 +70,11 @@ PersonView::Spot PersonView::SpotOf(Vec3 p, Vec2 at) const {
 }
 
 bool PersonView::Look(const PlayerController& pc) {
-  if (surveyedLoad_ != engine_.SceneLoads() || !goal_ || !goal_->ActiveInHierarchy()) Survey();
+  // The stage shows only once the stage controller has started, which may be after the
+  // first look at a load.
+  if (surveyedLoad_ != engine_.SceneLoads() || floors_.empty() || !goal_ ||
+      !goal_->ActiveInHierarchy())
+    Survey();
   figureSeen = goalSeen = false;
   ground.clear();
   Camera* cam = Camera::Main(engine_);
