@@ -26,6 +26,8 @@ constexpr float kStuckLift = 0.5f;    // seconds of letting go when wiggling did
 // frame shows the course's width there; nearer ground only when none is seen that far.
 constexpr float kNear = 4, kFar = 12, kBand = 10;
 constexpr float kGoalNear = 30;  // metres from which the gate itself is the aim
+// A player leans against the sideways slide they see: stick reach per m/s of it.
+constexpr float kLean = 0.1f;
 
 }  // namespace
 
@@ -123,7 +125,12 @@ ThumbIntent PersonBot::Decide() {
     // screen is steered for sideways.
     if (dy < 0) dy = 0;
     float reach = std::hypot(dx, dy);
-    if (reach > 1) axes_ = {dx / reach, dy / reach};
+    if (reach > 1) {
+      float h = dx / reach - kLean * view_.drift;
+      float v = dy / reach;
+      float n = std::hypot(h, v);
+      axes_ = {h / n, v / n};
+    }
   }
   std::pair<float, float> axes = axes_;
   if (wiggleFrames_ > 0) {
