@@ -22,9 +22,12 @@ constexpr float kMinProgress = 1.0f;  // metres the view must move on per look
 constexpr float kWiggle = 0.8f;       // seconds of steering sideways when stuck
 constexpr float kWiggleTurn = 1.2f;   // radians off the aim while wiggling
 constexpr float kStuckLift = 0.5f;    // seconds of letting go when wiggling did not help
-// The ground a player steers for: a band some metres beyond the figure.
-constexpr float kNear = 4, kBand = 8;
+// The ground a player steers for: a band some metres beyond the figure, far enough that the
+// frame shows the course's width there; nearer ground only when none is seen that far.
+constexpr float kNear = 4, kFar = 12, kBand = 10;
 constexpr float kGoalNear = 30;  // metres from which the gate itself is the aim
+// A player leans against the sideways slide they see: stick reach per m/s of it.
+constexpr float kLean = 0.1f;
 
 }  // namespace
 
@@ -50,11 +53,13 @@ bool PersonBot::AimPoint(Vec2* at) const {
     *at = view_.goal.at;
     return true;
   }
-  // The nearest band of ground beyond the figure; across a gap that is the far side.
-  float from = 1e9f;
+  // The first band of ground from kFar on; across a gap that is the far side.
+  float from = 1e9f, nearest = 1e9f;
   for (const PersonView::Spot& s : view_.ground) {
-    if (s.ahead >= kNear) from = std::min(from, s.ahead);
+    if (s.ahead >= kFar) from = std::min(from, s.ahead);
+    if (s.ahead >= kNear) nearest = std::min(nearest, s.ahead);
   }
+  if (from > 1e8f) from = nearest;
   if (from > 1e8f) {
     if (!view_.goalSeen) return false;
     *at = view_.goal.at;
@@ -120,7 +125,12 @@ ThumbIntent PersonBot::Decide() {
     // screen is steered for sideways.
     if (dy < 0) dy = 0;
     float reach = std::hypot(dx, dy);
-    if (reach > 1) axes_ = {dx / reach, dy / reach};
+    if (reach > 1) {
+      float h = dx / reach - kLean * view_.drift;
+      float v = dy / reach;
+      float n = std::hypot(h, v);
+      axes_ = {h / n, v / n};
+    }
   }
   std::pair<float, float> axes = axes_;
   if (wiggleFrames_ > 0) {

@@ -11,7 +11,8 @@ namespace wob {
 
 // The person-like bot: it plays from what the screen shows, as a player does. It looks at the
 // course for a moment, presses, and steers the stick in screen terms towards the middle of the
-// ground it sees a few metres beyond the figure (or at the gate once it is near), through a
+// ground it sees some metres beyond the figure (or at the gate once it is near), leaning
+// against the sideways slide it sees, through a
 // thumb that is late, slow to move and a little off. When the view stops moving on it wiggles
 // sideways, then lets go and presses again; now and then it lifts anyway. It is the measure
 // of what a person meets on a stage, so nothing in it knows a stage.

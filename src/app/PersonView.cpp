@@ -17,9 +17,11 @@
 namespace wob {
 namespace {
 
-constexpr float kSpacing = 1.5f;    // metres between the seen points of a floor's top
+constexpr float kSpacing = 1.0f;    // metres between the seen points of a floor's top
 constexpr float kMinTop = 1.5f;     // a top narrower than this is a post or a wall, not ground
 constexpr float kMinLevel = 0.85f;  // a top tilted further than about 30 degrees is no ground
+constexpr float kFrame = 1.0f / 60;
+constexpr float kDriftSmoothing = 0.2f;
 
 Vec3 Flat(Vec3 v) {
   return Vec3{v.x, 0, v.z}.Normalized();
@@ -44,7 +46,7 @@ void PersonView::Survey() {
   for (BoxCollider* box : stage->GetComponentsInChildren<BoxCollider>()) {
     GameObject& g = box->gameObject();
     Rigidbody* body = box->AttachedRigidbody();
-    if (box->isTrigger || !g.Tag().empty() || (body && !body->isKinematic)) continue;
+    if (box->isTrigger || !g.CompareTag("Untagged") || (body && !body->isKinematic)) continue;
     Vec3 scale = g.transform().LossyScale();
     if (box->size.x * std::abs(scale.x) < kMinTop || box->size.z * std::abs(scale.z) < kMinTop)
       continue;
@@ -70,7 +72,13 @@ PersonView::Spot PersonView::SpotOf(Vec3 p, Vec2 at) const {
 }
 
 bool PersonView::Look(const PlayerController& pc) {
-  if (surveyedLoad_ != engine_.SceneLoads() || !goal_ || !goal_->ActiveInHierarchy()) Survey();
+  // The stage shows only once the stage controller has started, which may be after the
+  // first look at a load.
+  if (surveyedLoad_ != engine_.SceneLoads() || floors_.empty() || !goal_ ||
+      !goal_->ActiveInHierarchy()) {
+    Survey();
+    hasLast_ = false;
+  }
   figureSeen = goalSeen = false;
   ground.clear();
   Camera* cam = Camera::Main(engine_);
@@ -88,6 +96,11 @@ bool PersonView::Look(const PlayerController& pc) {
   right_ = Vec3::Cross(Vec3::Up(), forward_);
   body_ = pc.bod->transform().Position();
   figureSeen = Project(body_, &figure);
+  // The eye smooths the torso's tumbling over a few frames.
+  float now = hasLast_ ? Vec3::Dot(body_ - lastBody_, right_) / kFrame : 0;
+  drift += (now - drift) * kDriftSmoothing;
+  lastBody_ = body_;
+  hasLast_ = true;
 
   if (goal_) {
     // The gate's middle, between its posts.
@@ -105,10 +118,11 @@ bool PersonView::Look(const PlayerController& pc) {
     Vec3 scale = bt.LossyScale();
     int nx = std::max(1, static_cast<int>(box->size.x * std::abs(scale.x) / kSpacing));
     int nz = std::max(1, static_cast<int>(box->size.z * std::abs(scale.z) / kSpacing));
-    for (int i = 0; i < nx; ++i) {
+    // From one side edge to the other: where the frame shows an edge, it is seen.
+    for (int i = 0; i <= nx; ++i) {
       for (int k = 0; k < nz; ++k) {
-        Vec3 local = box->center + Vec3{box->size.x * ((i + 0.5f) / nx - 0.5f), box->size.y / 2,
-                                        box->size.z * ((k + 0.5f) / nz - 0.5f)};
+        Vec3 local = box->center + Vec3{box->size.x * (static_cast<float>(i) / nx - 0.5f),
+                                        box->size.y / 2, box->size.z * ((k + 0.5f) / nz - 0.5f)};
         Vec3 p = bt.TransformPoint(local);
         Vec2 at;
         if (Project(p, &at)) ground.push_back(SpotOf(p, at));

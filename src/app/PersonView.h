@@ -38,6 +38,7 @@ class PersonView {
   Spot goal;
   std::vector<Spot> ground;  // the course's ground that is seen
   Vec3 eye;                  // where the camera is, which the player reads from the view's flow
+  float drift = 0;           // m/s the figure moves sideways across the screen, right positive
 
  private:
   bool Project(Vec3 world, Vec2* at) const;
@@ -52,6 +53,8 @@ class PersonView {
   // The camera of this frame.
   Vec3 forward_, right_;
   Vec3 body_;
+  Vec3 lastBody_;
+  bool hasLast_ = false;
   float tanHalf_ = 1, nearClip_ = 0.3f;
   Vec3 camPos_;
   Vec3 camRight_, camUp_, camForward_;

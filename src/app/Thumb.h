@@ -19,7 +19,7 @@ struct ThumbFeel {
   float holdMin = 0.35f;                          // shortest press, seconds
   float liftMin = 0.15f;                          // shortest lift, seconds
   float settleMin = 0.2f, settleMax = 0.45f;      // seconds between two moves of the stick
-  float slack = 12;                               // degrees off before the stick moves
+  float slack = 8;                                // degrees off before the stick moves
   float aimNoise = 6;                             // degrees, spread of where an aim lands
   float reachNoise = 0.15f;                       // share of the stick's range lost at most
 };

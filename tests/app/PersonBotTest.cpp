@@ -84,6 +84,7 @@ TEST(PersonBotTest, SeesWhatTheCameraShows) {
   PersonRun run(1);
   PersonView view(run.engine());
   int compared = 0;
+  size_t mostGround = 0;
   bool goalHidden = false;
   for (int f = 0; f < 1200; ++f) {
     run.Frame();
@@ -97,6 +98,7 @@ TEST(PersonBotTest, SeesWhatTheCameraShows) {
       ++compared;
     }
     if (!view.goalSeen) goalHidden = true;
+    mostGround = std::max(mostGround, view.ground.size());
     for (const PersonView::Spot& s : view.ground) {
       ASSERT_GE(s.at.x, 0);
       ASSERT_LE(s.at.x, PersonView::kWidth);
@@ -105,6 +107,7 @@ TEST(PersonBotTest, SeesWhatTheCameraShows) {
     }
   }
   EXPECT_GT(compared, 1000);
+  EXPECT_GT(mostGround, 50u) << "the course's floor is in sight";
   // At the start the gate is far beyond the fog.
   EXPECT_TRUE(goalHidden);
 }

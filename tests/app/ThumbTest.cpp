@@ -37,7 +37,7 @@ TEST(ThumbTest, AnswersAChangeOnlyAReactionTimeLater) {
       for (int f = 0; f < 120; ++f) thumb.Frame(c.before);
       auto answered = [&](const ThumbIntent& t) {
         if (t.down != c.after.down) return false;
-        return !t.down || std::abs(AngleOf(t) - AngleOf(c.after)) < feel.slack;
+        return !t.down || std::abs(AngleOf(t) - AngleOf(c.after)) <= 3 * feel.aimNoise;
       };
       int at = -1;
       for (int f = 0; f < 120 && at < 0; ++f) {

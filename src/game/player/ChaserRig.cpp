@@ -1,6 +1,7 @@
 #include "game/player/ChaserRig.h"
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Quat.h"
 #include "platform/render/Camera.h"
 
@@ -12,6 +13,20 @@ void ChaserRig::OnStart() {
   _prevPosition = transform().Position();
 }
 
+// Turning with the motion alone feeds back: the stick pushes along the camera, so any drift
+// turns the camera, which turns "ahead" into the drift, and a figure held straight on curls
+// off the course. While the stage's goal lies ahead the rig faces it instead, so "ahead" keeps
+// leading back to the course; past the goal, or without one, it faces the way it moves.
+Vec3 ChaserRig::Way(Vec3 motion) {
+  if (!goal_ || !goal_->ActiveInHierarchy()) goal_ = engine().FindWithTag("Goal");
+  if (!goal_) return motion;
+  Vec3 to = goal_->transform().Position() - transform().Position();
+  to.y = 0;
+  if (to.Magnitude() < kGoalNear || Vec3::Dot(to.Normalized(), transform().Forward()) < 0.5f)
+    return motion;
+  return to;
+}
+
 void ChaserRig::OnStep() {
   Transform& t = transform();
   if (BubbleKos() > kTurnAfter) {
@@ -19,7 +34,7 @@ void ChaserRig::OnStep() {
     Vec3 v = now - _prevPosition;
     _prevPosition = now;
     if (turns_ && v.SqrMagnitude() >= 1e-10f) {
-      Quat blended = Quat::Nlerp(t.Rotation(), Quat::LookRotation(v, Vec3::Up()), kTurnBlend);
+      Quat blended = Quat::Nlerp(t.Rotation(), Quat::LookRotation(Way(v), Vec3::Up()), kTurnBlend);
       t.SetRotation(Quat::Euler(0, blended.EulerAngles().y, 0));
     }
   }
