@@ -7,7 +7,7 @@ find_program(WOB_PYTHON python3 REQUIRED)
 find_program(WOB_GZIP gzip REQUIRED)
 find_program(WOB_BROTLI brotli)
 
-set(WOB_WEB_LINK -O2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864)
+set(WOB_WEB_LINK -O3 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864)
 # The renderer reads its font from the path it has on Debian; the page carries the file there.
 set(WOB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 file(GLOB_RECURSE WOB_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
