@@ -8,8 +8,18 @@ find_program(WOB_GZIP gzip REQUIRED)
 find_program(WOB_BROTLI brotli)
 
 set(WOB_WEB_LINK -O3 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864)
-# The renderer reads its font from the path it has on Debian; the page carries the file there.
+# The renderer reads its font from the path it has on Debian; the page carries the file there,
+# cut down to the characters the renderer bakes (' ' to '~', backends/gles/Font.cpp): 23 KB
+# instead of 700. Debian's fontTools serves Debian's python.
 set(WOB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+find_program(WOB_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(WOB_FONT_SUBSET ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf)
+add_custom_command(OUTPUT ${WOB_FONT_SUBSET}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+  COMMAND ${WOB_SYSTEM_PYTHON} -m fontTools.subset ${WOB_FONT} --unicodes=U+0020-007E
+    --drop-tables+=FFTM --output-file=${WOB_FONT_SUBSET}
+  DEPENDS ${WOB_FONT} COMMENT "Cutting the font down to the renderer's characters")
+add_custom_target(wobbalon-font DEPENDS ${WOB_FONT_SUBSET})
 file(GLOB_RECURSE WOB_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 
 add_executable(wobbalon src/app/main.cpp)
@@ -22,9 +32,10 @@ target_link_options(wobbalon PRIVATE ${WOB_WEB_LINK} -sENVIRONMENT=web -lidbfs.j
   # SDL's audio calls these from its JavaScript (a file: the names start with a dollar).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
-  "SHELL:--preload-file ${WOB_FONT}@${WOB_FONT}")
+  "SHELL:--preload-file ${WOB_FONT_SUBSET}@${WOB_FONT}")
+add_dependencies(wobbalon wobbalon-font)
 set_target_properties(wobbalon PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page
-  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/library.js;${WOB_DATA_FILES}")
+  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/library.js;${WOB_FONT_SUBSET};${WOB_DATA_FILES}")
 
 set(WOB_ICONS ${CMAKE_BINARY_DIR}/icons/icon-32.png ${CMAKE_BINARY_DIR}/icons/icon-192.png
   ${CMAKE_BINARY_DIR}/icons/icon-512.png)

@@ -65,19 +65,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
                          if VERSIONED.search(name) else 'no-cache')
         self.end_headers()
         if body:
-            try:
-                self.wfile.write(data)
-            except (BrokenPipeError, ConnectionResetError):
-                pass  # the browser went away (a reload, a closed tab)
+            self.wfile.write(data)
 
     def log_message(self, format, *args):
         pass  # quiet: the browser's own tools show the requests
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            super().handle_error(request, client_address)
+        # else the browser went away mid-answer (a reload, a closed tab)
+
+
 def main():
     Handler.site = os.path.realpath(sys.argv[1])
     port = int(sys.argv[2]) if len(sys.argv) > 2 else 8080
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', port), Handler)
+    server = Server(('127.0.0.1', port), Handler)
     print(f'serving http://127.0.0.1:{server.server_address[1]}/', flush=True)
     try:
         server.serve_forever()

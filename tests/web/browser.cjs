@@ -134,6 +134,15 @@ async function command(page, trace, line) {
 }
 
 const step = async (page, trace) => (await command(page, trace, 'inspect Bubble')).step;
+
+// Whether the game steps on from `at` within `ms` (a loaded machine may draw a frame or two a
+// second on the software renderer).
+async function stepsOn(page, trace, at, ms = 10000) {
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(100)) {
+    if (await step(page, trace) > at) return true;
+  }
+  return false;
+}
 const stage = async (page, trace) =>
   (await command(page, trace, 'inspect StageController')).components.StageController.isNow;
 
@@ -237,9 +246,7 @@ async function main() {
     // Escape and F1 belong to the developer (`?dev`): the public page plays on.
     for (const key of ['Escape', 'F1']) {
       await page.keyboard.press(key);
-      const at = await step(page, trace);
-      await sleep(300);
-      assert.ok(await step(page, trace) > at, `the game runs on after ${key}`);
+      assert.ok(await stepsOn(page, trace, await step(page, trace)), `the game runs on after ${key}`);
       assert.equal(await read(page, "document.getElementById('message').hidden"), true, key);
     }
 
@@ -249,14 +256,13 @@ async function main() {
     await until(page, 'document.hidden', 5000, 'hidden page');
     await until(page, "Module.wobAudioState() === 'suspended'", 3000, 'sound paused when hidden');
     const hiddenAt = await step(page, trace);
-    await sleep(500);
+    await sleep(1000);
     assert.equal(await step(page, trace), hiddenAt, 'steps while hidden');
     await page.bringToFront();
     await other.close();
     await until(page, '!document.hidden', 5000, 'page shown again');
     await until(page, "Module.wobAudioState() === 'running'", 3000, 'sound back when shown');
-    await sleep(300);
-    assert.ok(await step(page, trace) > hiddenAt, 'steps once shown');
+    assert.ok(await stepsOn(page, trace, hiddenAt), 'steps once shown');
 
     // A cleared stage survives a reload however soon it comes; a stale copy never wins.
     const stale = await read(page, "localStorage.getItem('wobbalon.progress')");
@@ -280,8 +286,7 @@ async function main() {
     const box = await read(page, '[canvas.clientWidth, canvas.clientHeight]');
     assert.ok(box[1] <= PHONE.width && Math.abs(box[0] / box[1] - 9 / 16) < 0.01, `canvas ${box}`);
     const sideways = await step(page, trace);
-    await sleep(300);
-    assert.equal(await step(page, trace), sideways, 'steps while sideways');
+    assert.equal(await stepsOn(page, trace, sideways, 1000), false, 'steps while sideways');
     await page.setViewport({ ...PHONE, deviceScaleFactor: 3 });
     await until(page, "getComputedStyle(document.getElementById('turn')).display === 'none'", 3000,
       'upright again');
@@ -305,9 +310,7 @@ async function main() {
     // The server gone: the page comes back from the worker and plays.
     await server.stop();
     await loadPlayScene(page, trace, () => page.reload());
-    const offline = await step(page, trace);
-    await sleep(300);
-    assert.ok(await step(page, trace) > offline, 'steps with the server gone');
+    assert.ok(await stepsOn(page, trace, await step(page, trace)), 'steps with the server gone');
     server = await serve(work, server.port);
 
     const logged = trace.messages.filter((m) => /^warn.*(SEGMENT:|BANNER2|nos4|LLLL)/.test(m));
