@@ -3,20 +3,20 @@
 # node for `validate` and `sim`.
 set(WOB_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder of the web page")
 set(WOB_WEB_NODE_MODULES "" CACHE PATH "node_modules folder with puppeteer-core")
-find_program(WOB_PYTHON python3 REQUIRED)
+# Debian's python, which apt's fontTools serves (the font below); it draws the icons too.
+find_program(WOB_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 find_program(WOB_GZIP gzip REQUIRED)
 find_program(WOB_BROTLI brotli)
 
 set(WOB_WEB_LINK -O3 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864)
 # The renderer reads its font from the path it has on Debian; the page carries the file there,
 # cut down to the characters the renderer bakes (' ' to '~', backends/gles/Font.cpp): 23 KB
-# instead of 700. Debian's fontTools serves Debian's python.
+# instead of 700.
 set(WOB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-find_program(WOB_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(WOB_FONT_SUBSET ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf)
 add_custom_command(OUTPUT ${WOB_FONT_SUBSET}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
-  COMMAND ${WOB_SYSTEM_PYTHON} -m fontTools.subset ${WOB_FONT} --unicodes=U+0020-007E
+  COMMAND ${WOB_DEBIAN_PYTHON} -m fontTools.subset ${WOB_FONT} --unicodes=U+0020-007E
     --drop-tables+=FFTM --output-file=${WOB_FONT_SUBSET}
   DEPENDS ${WOB_FONT} COMMENT "Cutting the font down to the renderer's characters")
 add_custom_target(wobbalon-font DEPENDS ${WOB_FONT_SUBSET})
@@ -41,7 +41,7 @@ set(WOB_ICONS ${CMAKE_BINARY_DIR}/icons/icon-32.png ${CMAKE_BINARY_DIR}/icons/ic
   ${CMAKE_BINARY_DIR}/icons/icon-512.png)
 add_custom_command(OUTPUT ${WOB_ICONS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons
-  COMMAND ${WOB_PYTHON} ${CMAKE_SOURCE_DIR}/web/icons.py ${CMAKE_BINARY_DIR}/icons 32 192 512
+  COMMAND ${WOB_DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/web/icons.py ${CMAKE_BINARY_DIR}/icons 32 192 512
   DEPENDS ${CMAKE_SOURCE_DIR}/web/icons.py COMMENT "Drawing the page's icons")
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_BINARY_DIR}/page -DSITE=${WOB_WEB_SITE}
