@@ -321,7 +321,8 @@ async function main() {
     // The game's page leaves: the pages below have the (shared) software renderer to themselves.
     await page.goto('about:blank');
 
-    // Failures say so, on a page of their own (a fresh profile: no worker, no cache).
+    // Endings say so, on a page of their own (a fresh profile: no worker, no cache); `?dev` lets
+    // the developer's keys through.
     const failures = [
       { name: 'no WebGL 2', expect: /needs WebGL 2/, prepare: (p) => p.evaluateOnNewDocument(() => {
         const getContext = HTMLCanvasElement.prototype.getContext;
@@ -333,13 +334,19 @@ async function main() {
         await p.setRequestInterception(true);
         p.on('request', (r) => (r.url().endsWith('.wasm') ? r.respond({ status: 404, body: '' }) : r.continue()));
       } },
+      { name: 'Escape with ?dev', expect: /has ended/, query: '?dev', prepare: () => null,
+        then: async (p) => {
+          await until(p, 'window.Module && Module.wobTimes.firstFrame', 30000, 'first frame');
+          await p.keyboard.press('Escape');
+        } },
     ];
     for (const f of failures) {
       const context = await browser.createBrowserContext();
       const p = await context.newPage();
       await p.setViewport(PHONE);
       await f.prepare(p);
-      await p.goto(server.url);
+      await p.goto(server.url + (f.query || ''));
+      if (f.then) await f.then(p);
       assert.match(await message(p), f.expect, f.name);
       await context.close();
     }
@@ -353,16 +360,18 @@ async function main() {
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 165,
       downloadThroughput: 9e6 / 8, uploadThroughput: 1.5e6 / 8 });
     await slow.goto(server.url);
-    figures.slowMs = await until(slow, 'window.Module && Module.wobTimes.firstFrame', 60000,
-      'first frame on Fast 4G');
+    await until(slow, 'window.Module && Module.wobTimes.firstFrame', 60000, 'first frame on Fast 4G');
+    figures.slow = await read(slow, 'Module.wobTimes');
     await context.close();
   } finally {
     await close();
     await server.stop();
     fs.rmSync(work, { recursive: true, force: true });
   }
+  const slow = Object.fromEntries(Object.entries(figures.slow).map(([k, v]) => [k, v.toFixed(0)]));
   console.log(`web: first frame in ${figures.loadMs.toFixed(0)} ms, on Fast 4G in ` +
-    `${figures.slowMs.toFixed(0)} ms (${(figures.sent / 1e6).toFixed(2)} MB sent); ` +
+    `${slow.firstFrame} ms (${(figures.sent / 1e6).toFixed(2)} MB sent; script and data by ` +
+    `${slow.downloaded} ms, wasm compiled by ${slow.compiled}, game started by ${slow.started}); ` +
     `${figures.fps.toFixed(1)} frames/s at ${PHONE.width}x${PHONE.height} x${PHONE.deviceScaleFactor}; ` +
     `the drag moved the figure ${figures.moved.toFixed(2)} m`);
 }
