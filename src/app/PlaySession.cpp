@@ -141,6 +141,7 @@ std::unique_ptr<PlaySession> PlaySession::Start(const PlayOptions& options, int*
   if (options.inspector) s->inspector_->Toggle();
 
   engine.GetTrace().SetOutput(options.trace);
+  engine.SetLogToStderr(options.log);
   try {
     engine.LoadSceneNow(s->game_->StartScene());
   } catch (const std::exception& e) {
