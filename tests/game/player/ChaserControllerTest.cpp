@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/GameContext.h"
 #include "game/player/BoundController.h"
-#include "game/player/BubbleWorld.h"
 #include "game/player/ChaserController.h"
 
 namespace wob::test {
@@ -9,7 +9,7 @@ namespace {
 
 class ChaserControllerTest : public ::testing::Test {
  protected:
-  BubbleWorld world{"Chase"};
+  GameContext world{kBubbleFixtures, "Chase"};
   ChaserController& rig = world.Get<ChaserController>("Chaser");
   BoundController& bc = world.Get<BoundController>("Bubble");
   Transform& target = world.Object("Target").transform();
