@@ -309,22 +309,3 @@ SKIN_SUITS = ["#3d8bfd", "#ff5d5d", "#ffb000", "#2ec27e", "#9b5de5",
               "#f15bb5", "#00bbf9", "#8d6e63", "#555b6e", "#fee440"]
 SUIT_LOOKS = ["bod/Look", "uarmL/Look", "uarmR/Look", "ulegL/Look", "ulegR/Look",
               "llegL/Look", "llegR/Look"]
-
-
-def skin(n):
-    s = {
-        ".": {"PlayerController": {"isSkin": n, "cam1": "/Chaser/MainCamera",
-                                   "cam3": "/Chaser/ClearCam", "rt": "/Canvas/RestartButton"}},
-        "bod/Bubble": {"BoundController": {"isSkin": n, "water": "/Canvas/Water"}},
-    }
-    for path in SUIT_LOOKS:
-        s[path] = {"MeshRenderer": {"material": SKIN_SUITS[n]}}
-    from . import meta
-    s["Comp"] = {"ActionsOnEnable": {"actions": meta.result_actions()}}
-    prefab = {SPIKY_SKIN: "FigureSpiky", SPHERE_SKIN: "FigureSphere"}.get(n, "Figure")
-    o = {"prefab": prefab, "name": "Skin%d" % n,
-         "set": s}
-    if n != 0:
-        o["active"] = False  # the catalogue switches the stored skin on
-    return o
-

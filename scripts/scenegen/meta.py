@@ -8,7 +8,7 @@ coin flying in world space lands on the icon."""
 import math
 
 from .common import *  # noqa: F401,F403
-from .figure import SKIN, SKIN_SUITS, spike_shell
+from .figure import SKIN, SKIN_SUITS, SUIT_LOOKS, spike_shell
 
 CANVAS = "/Canvas"
 SCREENS = CANVAS + "/SkinCanvasController"
@@ -437,3 +437,21 @@ def prefabs():
 def result_actions():
     """What the clear of a figure wires: its confetti coming on pops the result panel."""
     return [action(CANVAS + "/ResultManager", "ResultManager", "ScaleResultCanvas")]
+
+
+def skin(n):
+    """Skin n of the catalogue in the play scene: the figure in its suit, wired to the screens."""
+    s = {
+        ".": {"PlayerController": {"isSkin": n, "cam1": "/Chaser/MainCamera",
+                                   "cam3": "/Chaser/ClearCam", "rt": "/Canvas/RestartButton"}},
+        "bod/Bubble": {"BoundController": {"isSkin": n, "water": "/Canvas/Water"}},
+    }
+    for path in SUIT_LOOKS:
+        s[path] = {"MeshRenderer": {"material": SKIN_SUITS[n]}}
+    s["Comp"] = {"ActionsOnEnable": {"actions": result_actions()}}
+    prefab = {SPIKY_SKIN: "FigureSpiky", SPHERE_SKIN: "FigureSphere"}.get(n, "Figure")
+    o = {"prefab": prefab, "name": "Skin%d" % n,
+         "set": s}
+    if n != 0:
+        o["active"] = False  # the catalogue switches the stored skin on
+    return o

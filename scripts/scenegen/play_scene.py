@@ -5,7 +5,6 @@ import math
 from .common import *  # noqa: F401,F403
 
 from . import hazards, looks, meta, rivals
-from .figure import skin
 from .screens import canvas
 
 
@@ -54,7 +53,7 @@ def scene(courses):
         obj("SkinManager", components=[
             comp("SkinManager", skins=["/SkinManager/Skin%d" % i for i in range(10)],
                  cc="/Chaser"),
-        ], children=[skin(i) for i in range(10)]),
+        ], children=[meta.skin(i) for i in range(10)]),
         obj("StageController", components=[
             comp("StageController",
                  Stages=["/Stages/Stage%d" % (i + 1) for i in range(n)],

@@ -265,7 +265,10 @@ void SceneLoader::ApplyFields(Build& b, GameObject& o, Component& c, const Compo
                               const ScopePtr& scope, bool skipType) {
   const auto where = [&] { return Where(file, o) + ": component '" + type.name + "'"; };
   if (!j.is_object()) throw SceneError(where() + ": expected {field: value}");
-  for (auto& [key, value] : j.items()) {
+  for (const auto& item : j.items()) {
+    // A named copy: lambdas may not capture a structured binding before C++20's clang.
+    const std::string& key = item.key();
+    const nlohmann::json& value = item.value();
     if (skipType && key == "type") continue;
     const FieldInfo* field = type.FindField(key);
     if (!field) throw SceneError(where() + ": unknown field '" + key + "'");

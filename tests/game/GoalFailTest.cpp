@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/GameHarness.h"
+#include "game/GameContext.h"
 #include "game/player/PlayerController.h"
 #include "game/player/Ragcontroller.h"
 #include "game/stage/GoalController.h"
@@ -12,10 +12,10 @@
 namespace wob {
 namespace {
 
-using test::GameHarness;
+using test::GameContext;
 
 // Lets the figure drop where it hangs, without the start kick.
-void Drop(GameHarness& h) {
+void Drop(GameContext& h) {
   auto& pc = h.Get<PlayerController>("Figure");
   pc.startbuffer = 1;
   pc.StartGame();
@@ -32,7 +32,7 @@ class GoalCourse : public ::testing::TestWithParam<Course> {};
 
 TEST_P(GoalCourse, ClearAndPerfectAreIndependentAndHappenOnce) {
   const Course& c = GetParam();
-  GameHarness h;
+  GameContext h;
   h.Load(c.scene);
   h.Frames(1);
   auto& goal = h.Get<GoalController>("Goal");
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(ByPlacement, GoalCourse,
                                            Course{"GoalRivals", false, false, false}));
 
 TEST(GoalCourse, ThePopUpOvershootsOnTheWay) {
-  GameHarness h;
+  GameContext h;
   h.Load("GoalSolidOnly");
   h.Frames(1);
   Drop(h);
@@ -84,7 +84,7 @@ TEST(GoalCourse, ThePopUpOvershootsOnTheWay) {
 TEST(FailVolume, OnlyTheBubbleFailsTheRun) {
   for (bool bubbleHeldBack : {false, true}) {
     SCOPED_TRACE(bubbleHeldBack ? "limbs only" : "whole figure");
-    GameHarness h;
+    GameContext h;
     h.Load("Fail");
     h.Frames(1);
     if (bubbleHeldBack) {
@@ -107,7 +107,7 @@ TEST(FailVolume, OnlyTheBubbleFailsTheRun) {
 }
 
 TEST(FailVolume, RivalsFallingInLeaveThePlayerAlone) {
-  GameHarness h;
+  GameContext h;
   h.Load("Fail");
   h.Frames(1);
   h.Steps(100);

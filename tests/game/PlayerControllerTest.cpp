@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameHarness.h"
+#include "game/GameContext.h"
 #include "game/ads/AdsManager.h"
 #include "game/flow/StageController.h"
 #include "game/player/BoundController.h"
@@ -18,15 +18,15 @@
 namespace wob {
 namespace {
 
-using test::GameHarness;
+using test::GameContext;
 
 constexpr const char* kLimbs[] = {"Body", "Head", "RHand", "LHand", "Foot"};
 
-Rigidbody& BodyOf(GameHarness& h, const std::string& limb, const std::string& figure = "Figure") {
+Rigidbody& BodyOf(GameContext& h, const std::string& limb, const std::string& figure = "Figure") {
   return *h.Object(figure + "/" + limb).GetComponent<Rigidbody>();
 }
 
-float BubbleScale(GameHarness& h, const std::string& figure = "Figure") {
+float BubbleScale(GameContext& h, const std::string& figure = "Figure") {
   return h.Object(figure + "/BubbleLook").transform().LocalScale().x;
 }
 
@@ -38,14 +38,14 @@ void ExpectNear(Vec3 actual, Vec3 expected, const std::string& what, float tol =
 
 // A run past its warm-up with the finger down and every body at rest: the next physics step
 // shows the pushes of one step as each body's velocity.
-void StillBodies(GameHarness& h) {
+void StillBodies(GameContext& h) {
   for (const char* limb : kLimbs) {
     BodyOf(h, limb).SetVelocity(Vec3::Zero());
     BodyOf(h, limb).SetAngularVelocity(Vec3::Zero());
   }
 }
 
-void LiveRunHolding(GameHarness& h, PlayerController& pc, float hx, float vy) {
+void LiveRunHolding(GameContext& h, PlayerController& pc, float hx, float vy) {
   pc.isStart = 1;
   pc.startbuffer = 50;  // in the warm-up, so the finger goes down without pushing; no kick
   h.Press(hx, vy);
@@ -55,7 +55,7 @@ void LiveRunHolding(GameHarness& h, PlayerController& pc, float hx, float vy) {
   StillBodies(h);
 }
 
-std::map<std::string, Vec3> Velocities(GameHarness& h) {
+std::map<std::string, Vec3> Velocities(GameContext& h) {
   std::map<std::string, Vec3> v;
   for (const char* limb : kLimbs) v[limb] = BodyOf(h, limb).Velocity();
   return v;
@@ -64,7 +64,7 @@ std::map<std::string, Vec3> Velocities(GameHarness& h) {
 // ---------------------------------------------------------------- idle, warm-up, bubble
 
 TEST(PlayerRun, WithoutATouchTheFigureStaysPosed) {
-  GameHarness h;
+  GameContext h;
   h.Load("Flow");
   h.Frames(1);
   std::map<std::string, Vec3> before;
@@ -82,7 +82,7 @@ TEST(PlayerRun, WithoutATouchTheFigureStaysPosed) {
 }
 
 TEST(PlayerRun, FirstTouchStartsTheRunWithOneKickAndAWarmUp) {
-  GameHarness h;
+  GameContext h;
   h.Load("Flow");
   h.Frames(1);
   auto& pc = h.Get<PlayerController>("Figure");
@@ -133,7 +133,7 @@ TEST(PlayerRun, FirstTouchStartsTheRunWithOneKickAndAWarmUp) {
 }
 
 TEST(PlayerRun, ReleaseDuringAPauseIsNotSeen) {
-  GameHarness h;
+  GameContext h;
   h.Load("Routing");
   h.Frames(1);
   auto& pc = h.Get<PlayerController>("Figure");
@@ -163,7 +163,7 @@ class StickToPush : public ::testing::TestWithParam<Stick> {};
 
 TEST_P(StickToPush, IsCameraRelativeAndDownwardsWhenPulled) {
   const Stick& c = GetParam();
-  GameHarness h;
+  GameContext h;
   h.Load("Routing");
   h.Frames(1);
   h.Object("Chaser").transform().SetRotation(Quat::Euler(0, c.yaw, 0));
@@ -189,7 +189,7 @@ class SkinRouting : public ::testing::TestWithParam<Routing> {};
 
 TEST_P(SkinRouting, PushesTheBodiesOfTheSkin) {
   const Routing& c = GetParam();
-  GameHarness h;
+  GameContext h;
   h.Load("Routing");
   h.Frames(1);
   auto& pc = h.Get<PlayerController>("Figure");
@@ -227,7 +227,7 @@ class SpeedCap : public ::testing::TestWithParam<Cap> {};
 
 TEST_P(SpeedCap, BlocksOnlyTheFastDirection) {
   const Cap& c = GetParam();
-  GameHarness h;
+  GameContext h;
   h.Load("Routing");
   h.Frames(1);
   auto& pc = h.Get<PlayerController>("Figure");
@@ -255,7 +255,7 @@ class LimbRouting : public ::testing::TestWithParam<Limb> {};
 
 TEST_P(LimbRouting, PushesHandFootOrNothingByDirection) {
   const Limb& c = GetParam();
-  GameHarness h;
+  GameContext h;
   h.Load("Routing");
   h.Frames(1);
   auto& pc = h.Get<PlayerController>("Figure");
@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(ByDirection, LimbRouting,
 TEST(PlayerRun, SceneOperationsPushUnlessPaused) {
   for (bool paused : {false, true}) {
     SCOPED_TRACE(paused ? "paused" : "live");
-    GameHarness h;
+    GameContext h;
     h.Load("Routing");
     h.Frames(1);
     auto& pc = h.Get<PlayerController>("Figure");
@@ -319,7 +319,7 @@ class StageClear : public ::testing::TestWithParam<Clear> {};
 
 TEST_P(StageClear, AdvancesTheKeysAndReportsTheAttempt) {
   const Clear& c = GetParam();
-  GameHarness h;
+  GameContext h;
   for (auto& [k, v] : c.before) h.store().SetInt(k, v);
   h.store().SetInt("RCount", 4);
   h.store().SetInt("FailCount", 3);
@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {{"DLevel", 13}, {"TextLevel", 2}, {"isNewMat", 0}}}));
 
 // Runs frames until the fader starts; returns the index of the step that started it.
-int StepWhenFadeStarts(GameHarness& h, int limit) {
+int StepWhenFadeStarts(GameContext& h, int limit) {
   while (!h.engine().Fader().Busy() && limit-- > 0) h.Frames(1);
   return h.engine().Fader().Busy() ? h.Step() - 1 : -1;
 }
@@ -380,7 +380,7 @@ int StepWhenFadeStarts(GameHarness& h, int limit) {
 TEST(StageClearCount, OffersTheAdAt59AndReloadsAt99StepsAfterTheClear) {
   for (float elapsed : {30.0f, 5.0f}) {
     SCOPED_TRACE(elapsed);
-    GameHarness h;
+    GameContext h;
     h.Load("GoalZoneOnly");
     h.Frames(1);
     h.Get<AdsManager>("AdsManager").elapsedTime = elapsed;
@@ -410,7 +410,7 @@ TEST(StageClearCount, OffersTheAdAt59AndReloadsAt99StepsAfterTheClear) {
 }
 
 TEST(StageClearCount, TheLastStageLeadsToStageTwoAndTheLookCyclesOverLaps) {
-  GameHarness h;
+  GameContext h;
   std::vector<int> looks;
   for (int lap = 0; lap < 3; ++lap) {
     h.store().SetInt("DLevel", 12);
@@ -439,7 +439,7 @@ class MilestoneOffer : public ::testing::TestWithParam<Offer> {};
 
 TEST_P(MilestoneOffer, HoldsTheCountAtFiftyWhileTheOfferIsUp) {
   const Offer& c = GetParam();
-  GameHarness h;
+  GameContext h;
   h.store().SetString("UserSegment", c.segment);
   h.store().SetInt("isSegmented", 1);
   h.store().SetInt("TextLevel", c.level);
@@ -476,7 +476,7 @@ INSTANTIATE_TEST_SUITE_P(BySegmentAndLevel, MilestoneOffer,
                                            Offer{"Z", 5, false, false, false}));
 
 TEST(StageClear, IsIgnoredWhilePausedAndAFailAfterItStillCounts) {
-  GameHarness h;
+  GameContext h;
   h.Load("Flow");
   h.Frames(1);
   auto& pc = h.Get<PlayerController>("Figure");
@@ -499,7 +499,7 @@ TEST(StageClear, IsIgnoredWhilePausedAndAFailAfterItStillCounts) {
 }
 
 TEST(StageAttempts, PressesAndFailsAddUpUntilAClear) {
-  GameHarness h;
+  GameContext h;
   h.store().SetInt("TextLevel", 5);
   h.Load("Fail");
   h.Frames(1);
@@ -533,7 +533,7 @@ TEST(StageAttempts, PressesAndFailsAddUpUntilAClear) {
                                   R"("],["Skin",0],["isSkin",0],["Stage",5]])"));
 
   h.Get<PlayerController>("Figure").OnComp();
-  auto clear = GameHarness::Params(h.Events("Stage_Clear").at(0));
+  auto clear = GameContext::Params(h.Events("Stage_Clear").at(0));
   EXPECT_EQ(clear["Release_Count"], 6);
   EXPECT_EQ(clear["Fail_Count"], 2);
   EXPECT_EQ(clear["Stage"], 6);
@@ -545,7 +545,7 @@ TEST(StageAttempts, PressesAndFailsAddUpUntilAClear) {
 }
 
 TEST(StageRestart, ReloadsDirectlyAndEverySecondOneOffersAnAd) {
-  GameHarness h;
+  GameContext h;
   h.Load("Flow");
   h.Frames(1);
   std::vector<int> retry;
@@ -571,7 +571,7 @@ TEST(StageRestart, ReloadsDirectlyAndEverySecondOneOffersAnAd) {
   EXPECT_EQ(events[2], V{"Stage_Restart"});
   auto offer = h.Events("Watch_Inste_Restart");
   ASSERT_EQ(offer.size(), 1u);
-  EXPECT_EQ(GameHarness::Params(offer[0])["CanWatch"], "false") << "no ad SDK in this fixture";
+  EXPECT_EQ(GameContext::Params(offer[0])["CanWatch"], "false") << "no ad SDK in this fixture";
 }
 
 }  // namespace

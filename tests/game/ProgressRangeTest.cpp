@@ -7,13 +7,13 @@
 #include <map>
 #include <string>
 
-#include "game/GameHarness.h"
+#include "game/GameContext.h"
 #include "game/player/PlayerController.h"
 
 namespace wob {
 namespace {
 
-using test::GameHarness;
+using test::GameContext;
 
 TEST(ProgressRange, OutOfRangeValuesAreBroughtBackAtTheLoad) {
   struct Case {
@@ -31,7 +31,7 @@ TEST(ProgressRange, OutOfRangeValuesAreBroughtBackAtTheLoad) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
-    GameHarness h;
+    GameContext h;
     h.store().SetInt(c.key, c.stored);
     h.Load("Flow");
     h.Frames(1);
@@ -50,25 +50,25 @@ TEST(ProgressRange, CountersAtTheLimitStayThere) {
   struct Case {
     const char* what;
     std::map<std::string, int> before;
-    std::function<void(GameHarness&)> run;
+    std::function<void(GameContext&)> run;
     std::map<std::string, int> after;
   };
   const std::vector<Case> cases = {
       {"clear at the top level",
        {{"TextLevel", INT_MAX}, {"SLevel", INT_MAX - 1}, {"DLevel", 3}},
-       [](GameHarness& h) { h.Get<PlayerController>("Figure").OnComp(); },
+       [](GameContext& h) { h.Get<PlayerController>("Figure").OnComp(); },
        {{"TextLevel", INT_MAX}, {"SLevel", INT_MAX}, {"DLevel", 4}}},
       {"clear that jumps near the top",
        {{"DLevel", 6}, {"SLevel", INT_MAX - 2}},
-       [](GameHarness& h) { h.Get<PlayerController>("Figure").OnComp(); },
+       [](GameContext& h) { h.Get<PlayerController>("Figure").OnComp(); },
        {{"DLevel", 10}, {"SLevel", INT_MAX}}},
       {"fail",
        {{"FailCount", INT_MAX}},
-       [](GameHarness& h) { h.Get<PlayerController>("Figure").Fail(); },
+       [](GameContext& h) { h.Get<PlayerController>("Figure").Fail(); },
        {{"FailCount", INT_MAX}}},
       {"press",
        {{"RCount", INT_MAX}},
-       [](GameHarness& h) {
+       [](GameContext& h) {
          h.Press();
          h.Frames(2);
        },
@@ -76,7 +76,7 @@ TEST(ProgressRange, CountersAtTheLimitStayThere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    GameHarness h;
+    GameContext h;
     for (const auto& [k, v] : c.before) h.store().SetInt(k, v);
     h.Load("Flow");
     h.Frames(1);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/GameHarness.h"
+#include "game/GameContext.h"
 #include "game/player/Ragcontroller.h"
 #include "platform/Animator.h"
 #include "platform/physics/Rigidbody.h"
@@ -10,16 +10,16 @@
 namespace wob {
 namespace {
 
-using test::GameHarness;
+using test::GameContext;
 
 constexpr const char* kLimbs[] = {"Body", "Head", "RHand", "LHand", "Foot", "Bubble"};
 
-Rigidbody& BodyOf(GameHarness& h, const std::string& limb) {
+Rigidbody& BodyOf(GameContext& h, const std::string& limb) {
   return *h.Object("Figure/" + limb).GetComponent<Rigidbody>();
 }
 
 TEST(Ragdoll, SwitchesBodiesAndAnimatorButTheBoundStaysKinematic) {
-  GameHarness h;
+  GameContext h;
   h.Load("Routing");
   h.Frames(1);
   auto& rc = h.Get<Ragcontroller>("Figure");
@@ -49,7 +49,7 @@ TEST(Ragdoll, SwitchesBodiesAndAnimatorButTheBoundStaysKinematic) {
 }
 
 TEST(Ragdoll, AnEmptyRigChangesNothing) {
-  GameHarness h;
+  GameContext h;
   h.Load("Keepers");
   GameObject& o = h.engine().CreateObject("Bare");
   auto& animator = o.AddComponent<Animator>();
@@ -62,7 +62,7 @@ TEST(Ragdoll, AnEmptyRigChangesNothing) {
 }
 
 TEST(Ragdoll, APosedFigureHoldsItsPoseAndALimpOneFalls) {
-  GameHarness h;
+  GameContext h;
   h.Load("Flow");
   h.Frames(1);
   Transform& head = h.Object("Figure/Head").transform();
@@ -79,7 +79,7 @@ TEST(Ragdoll, APosedFigureHoldsItsPoseAndALimpOneFalls) {
 TEST(Ragdoll, PushUpOnlyWhileRisingSlowly) {
   for (float vy : {0.0f, 29.0f, 30.0f, 45.0f}) {
     SCOPED_TRACE(vy);
-    GameHarness h;
+    GameContext h;
     h.Load("Routing");
     h.Frames(1);
     auto& rc = h.Get<Ragcontroller>("Figure");
@@ -104,7 +104,7 @@ class SpinPush : public ::testing::TestWithParam<Spin> {};
 // squared, so a torso at rest or an upright direction spins nothing.
 TEST_P(SpinPush, ReachesItsShareOfBodies) {
   const Spin& c = GetParam();
-  GameHarness h;
+  GameContext h;
   h.Load("Routing");
   h.Frames(1);
   auto& rc = h.Get<Ragcontroller>("Figure");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameHarness.h"
+#include "game/GameContext.h"
 #include "game/battle/BoundControllerEnemy.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/EnemyManager.h"
@@ -18,7 +18,7 @@
 namespace wob {
 namespace {
 
-using test::GameHarness;
+using test::GameContext;
 
 // ---------------------------------------------------------------- the roster
 
@@ -29,7 +29,7 @@ struct Placement {
 
 // Loads the roster fixture at `level` with the engine seeded, runs the manager's start.
 Placement PlaceAt(int level, uint64_t seed, int predex = 0) {
-  GameHarness h;
+  GameContext h;
   if (level > 0) h.store().SetInt("TextLevel", level);
   h.Load("Roster");
   auto& em = h.Get<EnemyManager>("EnemyManager");
@@ -66,7 +66,7 @@ TEST(EnemyManager, LevelsTwoAndThreeShowTheFirstRivalWhereTheSceneHasIt) {
       EXPECT_EQ(p.slots[0], -1) << "never moved onto a prepared position";
     }
   }
-  GameHarness h;
+  GameContext h;
   h.store().SetInt("TextLevel", 2);
   h.Load("Roster");
   h.Frames(1);
@@ -180,7 +180,7 @@ class RivalFigure : public ::testing::Test {
     }
   }
 
-  GameHarness h;
+  GameContext h;
   Ref<EnemyController> ec;
   Ref<PlayerController> pc;
 };
@@ -194,7 +194,7 @@ TEST_F(RivalFigure, StartsOnTheFirstHeldFrameOrTenStepsAfterThePlayer) {
   h.Frames(1);
   EXPECT_EQ(ec->isStart, 1);
 
-  GameHarness other;
+  GameContext other;
   other.Load("Rivals");
   other.Frames(1);
   auto& rival = other.Get<EnemyController>("Rival");
@@ -328,7 +328,7 @@ TEST_F(RivalFigure, ARivalThrownFarBelowOrBesideThePlayerIsDroppedBack) {
   for (Case c : {Case{"far aside", {70, 2, 0}, true}, Case{"far below", {5, -35, 0}, true},
                  Case{"near", {8, -3, 6}, false}}) {
     SCOPED_TRACE(c.name);
-    GameHarness g;
+    GameContext g;
     g.Load("Rivals");
     g.Frames(1);
     auto& rival = g.Get<EnemyController>("Rival");
@@ -379,7 +379,7 @@ TEST(RivalBubble, PressesDownOnlyWhileHeldLateAndInTheOpen) {
         Case{"early", true, 150, 1, 0, false}, Case{"in a volume", true, 250, 0, 0, false},
         Case{"Carby", true, 250, 1, 1, false}}) {
     SCOPED_TRACE(c.name);
-    GameHarness h;
+    GameContext h;
     h.Load("Rivals");
     h.Press();
     h.Steps(3);
@@ -412,7 +412,7 @@ TEST(RivalBubble, PressesDownOnlyWhileHeldLateAndInTheOpen) {
 // ---------------------------------------------------------------- knock-over figures
 
 TEST(KnockOver, ThePlayersTouchDropsItForwardsOnceAndForGood) {
-  GameHarness h;
+  GameContext h;
   h.Load("KnockOver");
   h.Frames(2);
   auto kinematic = [&](const std::string& figure) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameHarness.h"
+#include "game/GameContext.h"
 #include "game/meta/SkinManager.h"
 #include "game/player/BoundController.h"
 #include "game/player/ChaserController.h"
@@ -17,24 +17,24 @@
 namespace wob {
 namespace {
 
-using test::GameHarness;
+using test::GameContext;
 
 std::string Skin(int n) {
   return "Skin" + std::to_string(n);
 }
 
 // Which of the three figures are active, as "100" for the first only.
-std::string ActiveFigures(GameHarness& h) {
+std::string ActiveFigures(GameContext& h) {
   std::string s;
   for (int n = 0; n < 3; ++n) s += h.Object(Skin(n)).ActiveSelf() ? '1' : '0';
   return s;
 }
 
-PlayerController& Pc(GameHarness& h, int n) {
+PlayerController& Pc(GameContext& h, int n) {
   return *h.engine().FindPath(Skin(n))->GetComponent<PlayerController>();
 }
 
-void ExpectFollowedBy(GameHarness& h, int n) {
+void ExpectFollowedBy(GameContext& h, int n) {
   auto& cc = h.Get<ChaserController>("Chaser");
   EXPECT_EQ(cc.target.get(), &h.Object(Skin(n) + "/Body"));
   EXPECT_EQ(cc.bc.get(), h.Object(Skin(n) + "/Bubble").GetComponent<BoundController>());
@@ -43,7 +43,7 @@ void ExpectFollowedBy(GameHarness& h, int n) {
 TEST(SkinCatalogue, StartsWithTheStoredSkin) {
   for (int stored : {-1, 0, 2}) {
     SCOPED_TRACE(stored);
-    GameHarness h;
+    GameContext h;
     if (stored >= 0) h.store().SetInt("Skin", stored);
     h.Load("Skins");
     h.Frames(1);
@@ -70,7 +70,7 @@ TEST(SkinCatalogue, ANumberOutsideTheCatalogueGivesTheNearestFigure) {
   };
   for (const Case& c : {Case{3, 2, "001"}, Case{7, 2, "001"}, Case{-1, 0, "100"}}) {
     SCOPED_TRACE(c.ia);
-    GameHarness h;
+    GameContext h;
     h.Load("Skins");
     h.Frames(1);
     auto& sm = h.Get<SkinManager>("SkinManager");
@@ -98,7 +98,7 @@ class SkinSwap : public ::testing::TestWithParam<Swap> {};
 // was paused by a skin screen.
 TEST_P(SkinSwap, PutsTheNewFigureWhereTheOldBodyIs) {
   const Swap& c = GetParam();
-  GameHarness h;
+  GameContext h;
   h.Load("Skins");
   h.Frames(1);
   auto& old = Pc(h, 0);
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(GrantOrScreen, SkinSwap,
                          ::testing::Values(Swap{true, 0, 50}, Swap{false, 1, 0}));
 
 // Where each body of a figure sits relative to its torso.
-std::vector<Vec3> Pose(GameHarness& h, int n) {
+std::vector<Vec3> Pose(GameContext& h, int n) {
   std::vector<Vec3> out;
   Vec3 torso = h.Object(Skin(n) + "/Body").transform().Position();
   for (Rigidbody* body : h.Object(Skin(n)).GetComponentsInChildren<Rigidbody>(true)) {
@@ -156,7 +156,7 @@ std::vector<Vec3> Pose(GameHarness& h, int n) {
 // Back to a figure that ran earlier in the attempt: its bodies are where it left them, far
 // from its root, and all of them come along to the torso's new place, at rest.
 TEST(SkinCatalogue, SwappingBackPlacesTheEarlierFigureByItsTorso) {
-  GameHarness h;
+  GameContext h;
   h.Load("Skins");
   h.Frames(1);
   auto& sm = h.Get<SkinManager>("SkinManager");
@@ -183,7 +183,7 @@ TEST(SkinCatalogue, SwappingBackPlacesTheEarlierFigureByItsTorso) {
 }
 
 TEST(SkinCatalogue, ChoosingTheActiveFigureAgainLeavesItsBodyWhereItIs) {
-  GameHarness h;
+  GameContext h;
   h.Load("Skins");
   h.Frames(1);
   Pc(h, 0).StartGame();
@@ -197,7 +197,7 @@ TEST(SkinCatalogue, ChoosingTheActiveFigureAgainLeavesItsBodyWhereItIs) {
 }
 
 TEST(SkinCatalogue, TheGoalFollowsEverySwapWithinTenSteps) {
-  GameHarness h;
+  GameContext h;
   h.Load("Skins");
   h.Frames(1);
   auto& goal = h.Get<GoalController>("Goal");
@@ -219,7 +219,7 @@ TEST(SkinCatalogue, TheGoalFollowsEverySwapWithinTenSteps) {
 TEST(SkinCatalogue, AsksForAnAdOnlyForASkinNotOwned) {
   for (bool owned : {false, true}) {
     SCOPED_TRACE(owned ? "owned" : "not owned");
-    GameHarness h;
+    GameContext h;
     if (owned) h.store().SetInt("GetSkin3", 1);
     h.Load("Skins");
     h.Frames(1);
@@ -227,7 +227,7 @@ TEST(SkinCatalogue, AsksForAnAdOnlyForASkinNotOwned) {
     auto asked = h.Events("Watch_Reward");
     ASSERT_EQ(asked.size(), owned ? 0u : 1u);
     if (!owned) {
-      EXPECT_EQ(GameHarness::Params(asked[0])["GetSkin"], 3);
+      EXPECT_EQ(GameContext::Params(asked[0])["GetSkin"], 3);
     }
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameHarness.h"
+#include "game/GameContext.h"
 #include "game/flow/DontDest.h"
 #include "game/flow/DontDestFire.h"
 #include "game/flow/DontDestroy3.h"
@@ -18,10 +18,10 @@
 namespace wob {
 namespace {
 
-using test::GameHarness;
+using test::GameContext;
 
 // The 1-based index of the one active stage, 0 when none is, -1 when several are.
-int ActiveStage(GameHarness& h) {
+int ActiveStage(GameContext& h) {
   int found = 0;
   auto& stages = h.Get<StageController>("StageController").StagesX;
   for (size_t i = 0; i < stages.size(); ++i) {
@@ -33,7 +33,7 @@ int ActiveStage(GameHarness& h) {
 }
 
 TEST(StageFlow, FirstLaunchStartsAtStageOneWithOneStageStart) {
-  GameHarness h;
+  GameContext h;
   h.Load("Flow");
   h.Steps(200);
 
@@ -67,7 +67,7 @@ class StageSelection : public ::testing::TestWithParam<Selection> {};
 
 TEST_P(StageSelection, ShowsExactlyTheStoredStage) {
   const Selection& c = GetParam();
-  GameHarness h;
+  GameContext h;
   if (c.dlevel) h.store().SetInt("DLevel", *c.dlevel);
   h.store().SetInt("SLevel", 17);
   h.Load("Flow");
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(ByDLevel, StageSelection,
                                            Selection{-3, 1, 1}, Selection{INT_MIN, 1, 1}));
 
 TEST(StageFlow, EmptyStageListRewritesTheLevelOnEveryStart) {
-  GameHarness h;
+  GameContext h;
   for (int load = 0; load < 2; ++load) {
     h.store().SetInt("DLevel", 1);
     h.Load("NoStages");
@@ -109,7 +109,7 @@ TEST(StageFlow, EmptyStageListRewritesTheLevelOnEveryStart) {
 }
 
 TEST(StageFlow, StageStartWaitsForTheSegment) {
-  GameHarness h;
+  GameContext h;
   h.Load("FlowNoSegment");
   h.Steps(50);
   EXPECT_TRUE(h.Events("Stage_Start").empty());
@@ -123,13 +123,13 @@ TEST(StageFlow, StageStartWaitsForTheSegment) {
   auto starts = h.Events("Stage_Start");
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0]["step"], next);
-  EXPECT_EQ(GameHarness::Params(starts[0])["User_Segment"], "B");
+  EXPECT_EQ(GameContext::Params(starts[0])["User_Segment"], "B");
   h.Steps(100);
   EXPECT_EQ(h.Events("Stage_Start").size(), 1u);
 }
 
 TEST(StageFlow, EveryLoadLogsOneStageStartAndEveryLaunchOneOpen) {
-  GameHarness h;
+  GameContext h;
   h.Load("Flow");
   h.Steps(5);
   h.Load("Flow");
@@ -142,7 +142,7 @@ TEST(StageFlow, EveryLoadLogsOneStageStartAndEveryLaunchOneOpen) {
   h.Steps(5);
   auto open = h.Events("App_Open");
   ASSERT_EQ(open.size(), 1u);
-  EXPECT_EQ(GameHarness::Params(open[0])["User_Segment"], h.store().GetString("UserSegment"));
+  EXPECT_EQ(GameContext::Params(open[0])["User_Segment"], h.store().GetString("UserSegment"));
   EXPECT_EQ(h.Events("Stage_Start").size(), 1u);
 }
 
@@ -154,7 +154,7 @@ struct Keeper {
 };
 
 TEST(Keepers, ReloadedCopiesRemoveThemselvesAndTheKeptOnesStay) {
-  GameHarness h;
+  GameContext h;
   h.Load("Keepers");
   h.Frames(1);
   std::vector<Keeper> keepers = {
@@ -193,7 +193,7 @@ TEST(Keepers, ReloadedCopiesRemoveThemselvesAndTheKeptOnesStay) {
 class KeeperPerFile : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KeeperPerFile, TwoInOneFileAreRefused) {
-  GameHarness h;
+  GameContext h;
   try {
     h.Load(std::string("Twice") + GetParam());
     FAIL() << "loaded";
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(EachKeeper, KeeperPerFile,
 TEST(StartControl, StartsTheRunOnceAndGoesTheMomentTheRunStarts) {
   for (bool touchedFirst : {false, true}) {
     SCOPED_TRACE(touchedFirst ? "by the first touch" : "by the control");
-    GameHarness h;
+    GameContext h;
     h.Load("Flow");
     h.Frames(1);
     auto& pc = h.Get<PlayerController>("Figure");

@@ -11,14 +11,14 @@
 #include <string>
 
 #include "TempDir.h"
-#include "game/GameHarness.h"
+#include "game/GameContext.h"
 #include "game/player/PlayerController.h"
 #include "platform/Store.h"
 
 namespace wob {
 namespace {
 
-using test::GameHarness;
+using test::GameContext;
 
 // An SQLite VFS over the system's own that kills the process just before its N-th file write,
 // as a phone killing the game in the middle of saving would.
@@ -133,7 +133,7 @@ struct Operation {
   const char* name;
   const char* scene;
   Keys before;  // set in the store ahead of the launch
-  std::function<void(GameHarness&)> run;
+  std::function<void(GameContext&)> run;
   Keys changed;  // the keys the operation changes, with their values afterwards
 };
 
@@ -143,7 +143,7 @@ TEST(TornWrite, AKillAtAnyWriteLeavesTheOldOrTheNewProgress) {
       {"clear that jumps from 7 to 10",
        "Flow",
        {{"DLevel", "6"}, {"SLevel", "6"}, {"TextLevel", "6"}, {"FailCount", "3"}, {"RCount", "4"}},
-       [](GameHarness& h) { h.Get<PlayerController>("Figure").OnComp(); },
+       [](GameContext& h) { h.Get<PlayerController>("Figure").OnComp(); },
        {{"DLevel", "10"},
         {"SLevel", "10"},
         {"TextLevel", "7"},
@@ -157,7 +157,7 @@ TEST(TornWrite, AKillAtAnyWriteLeavesTheOldOrTheNewProgress) {
         {"isNewMat", "2"},
         {"FailCount", "1"},
         {"RCount", "2"}},
-       [](GameHarness& h) { h.Get<PlayerController>("Figure").OnComp(); },
+       [](GameContext& h) { h.Get<PlayerController>("Figure").OnComp(); },
        {{"DLevel", "13"},
         {"SLevel", "32"},
         {"TextLevel", "32"},
@@ -167,7 +167,7 @@ TEST(TornWrite, AKillAtAnyWriteLeavesTheOldOrTheNewProgress) {
       {"restart that offers an ad",
        "Flow",
        {{"RetryCount", "1"}},
-       [](GameHarness& h) { h.Get<PlayerController>("Figure").Restart(); },
+       [](GameContext& h) { h.Get<PlayerController>("Figure").Restart(); },
        {{"RetryCount", "0"}}},
   };
   KillingVfs::Install();
@@ -198,7 +198,7 @@ TEST(TornWrite, AKillAtAnyWriteLeavesTheOldOrTheNewProgress) {
       ASSERT_GE(pid, 0);
       if (pid == 0) {
         try {
-          GameHarness h(path);
+          GameContext h(test::kGameFixtures, "", path);
           h.Load(op.scene);
           h.Frames(1);
           KillingVfs::writesLeft = killAt;

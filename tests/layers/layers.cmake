@@ -27,8 +27,5 @@ wob_probe(app_sees_renderer app backends/gles/CameraView.h FOUND)
 # GL, physics or ImGui header in the engine API or the game.
 get_property(map GLOBAL PROPERTY WOB_LAYER_MAP)
 file(WRITE ${WOB_LAYER_ROOT}/map.txt "${map}")
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_FOUND)
-  add_test(NAME layers.include_lines COMMAND Python3::Interpreter
-    ${CMAKE_SOURCE_DIR}/scripts/check-layers ${CMAKE_SOURCE_DIR}/src ${WOB_LAYER_ROOT}/map.txt)
-endif()
+add_test(NAME layers.include_lines COMMAND Python3::Interpreter
+  ${CMAKE_SOURCE_DIR}/scripts/check-layers ${CMAKE_SOURCE_DIR}/src ${WOB_LAYER_ROOT}/map.txt)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/reactions/ReactionWorld.h"
+#include "game/GameContext.h"
 #include "platform/fx/MeshShatterer.h"
 #include "platform/fx/ShatterFragment.h"
 #include "platform/fx/ShatterGeometry.h"
@@ -16,8 +16,8 @@
 namespace wob::test {
 namespace {
 
-struct ShatterWorld : ReactionWorld {
-  ShatterWorld() : ReactionWorld("Shatter", WOB_FIXTURES "/hazards") { Frame(); }
+struct ShatterWorld : GameContext {
+  ShatterWorld() : GameContext(kHazardFixtures, "Shatter") { Frame(); }
   std::vector<GameObject*> Shards() {
     std::vector<GameObject*> out;
     for (GameObject* o : engine().Roots()) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameHarness.h"
+#include "game/GameContext.h"
 #include "game/battle/BattleContatct.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleManager.h"
@@ -26,7 +26,7 @@
 namespace wob {
 namespace {
 
-using test::GameHarness;
+using test::GameContext;
 
 // The battle fixture: two small fighters floating without gravity 6 m apart, their health
 // bars, the result texts and cameras, a "BFail" volume off to the side and, switched off,
@@ -54,7 +54,7 @@ class BattleTest : public ::testing::Test {
   }
   bool Logged(const std::string& text) const { return LogCount(text) > 0; }
 
-  mutable GameHarness h;
+  mutable GameContext h;
 };
 
 TEST_F(BattleTest, StartsOnceAndOnlyThenLetsTheFightersAct) {
@@ -487,7 +487,7 @@ struct ButtonCase {
 class BattleButtonTest : public ::testing::TestWithParam<ButtonCase> {};
 
 TEST_P(BattleButtonTest, StaysFromLevelTen) {
-  GameHarness h;
+  GameContext h;
   if (GetParam().level > 0) h.store().SetInt("TextLevel", GetParam().level);
   h.Load("BattleEntry");
   h.Frames(1);
@@ -499,7 +499,7 @@ INSTANTIATE_TEST_SUITE_P(Entry, BattleButtonTest,
                                            ButtonCase{10, true}, ButtonCase{25, true}));
 
 TEST(BattleButton, PunchEndsAtItsScaleAndOutDeactivatesWithoutDestroying) {
-  GameHarness h;
+  GameContext h;
   h.store().SetInt("TextLevel", 10);
   h.Load("BattleEntry");
   h.Frames(1);
@@ -523,7 +523,7 @@ TEST(BattleButton, PunchEndsAtItsScaleAndOutDeactivatesWithoutDestroying) {
 }
 
 TEST(BattleEntry, AClearWithToBattleContinuesIntoTheBattleScene) {
-  GameHarness h;
+  GameContext h;
   h.Load("Flow");
   h.Frames(1);
   auto& pc = h.Get<PlayerController>("Figure");

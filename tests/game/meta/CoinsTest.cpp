@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/GameHarness.h"
+#include "game/GameContext.h"
 #include "game/meta/CoinImgMove.h"
 #include "game/meta/CoinManager.h"
 #include "game/meta/ResultManager.h"
@@ -13,10 +13,10 @@
 namespace wob {
 namespace {
 
-using test::GameHarness;
+using test::GameContext;
 
 struct CoinScene {
-  GameHarness h;
+  GameContext h;
   CoinScene() {
     h.Load("Coins");
     h.Frames(1);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/GameHarness.h"
+#include "game/GameContext.h"
 #include "game/meta/OutSkinButton.h"
 #include "game/meta/SkinButtonController.h"
 #include "game/meta/SkinCanvasController.h"
@@ -15,11 +15,11 @@
 namespace wob {
 namespace {
 
-using test::GameHarness;
+using test::GameContext;
 
 // The screens fixture at a stored level, started.
 struct Screens {
-  GameHarness h;
+  GameContext h;
   explicit Screens(int level = 1, int isPochi = -1) {
     if (level != 1) h.store().SetInt("TextLevel", level);
     if (isPochi >= 0) h.store().SetInt("isPochi", isPochi);

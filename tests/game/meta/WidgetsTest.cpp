@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/GameHarness.h"
+#include "game/GameContext.h"
 #include "game/meta/NetworkCheck.h"
 #include "game/meta/RestartUI.h"
 #include "platform/Tweens.h"
@@ -11,10 +11,10 @@
 namespace wob {
 namespace {
 
-using test::GameHarness;
+using test::GameContext;
 
 TEST(Widgets, TheRestartControlPopsInOncePerLoad) {
-  GameHarness h;
+  GameContext h;
   h.Load("Screens");
   h.Frames(1);
   Transform& button = h.Object("Restart").transform();
@@ -37,7 +37,7 @@ TEST(Widgets, TheRestartControlPopsInOncePerLoad) {
 TEST(Widgets, TheLevelLabelReadsTheStoredLevel) {
   for (int level : {0, 1, 12, 100}) {
     SCOPED_TRACE(level);
-    GameHarness h;
+    GameContext h;
     if (level) h.store().SetInt("TextLevel", level);
     h.Load("Screens");
     h.Frames(1);
@@ -46,7 +46,7 @@ TEST(Widgets, TheLevelLabelReadsTheStoredLevel) {
 }
 
 TEST(Widgets, AttentionAnimationsTouchOnlyWhatTheirTypeSays) {
-  GameHarness h;
+  GameContext h;
   h.Load("Screens");
   float lowest = 1, biggest = 0;
   for (int f = 0; f < 96; ++f) {
@@ -64,7 +64,7 @@ TEST(Widgets, AttentionAnimationsTouchOnlyWhatTheirTypeSays) {
 }
 
 TEST(Widgets, TheOfflineNoticeFollowsTheConnectionEveryTwentySteps) {
-  GameHarness h;
+  GameContext h;
   h.engine().SetInternetReachable(false);
   h.Load("Screens");
   GameObject& notice = h.Object("Canvas/NetworkCheck/Notice");

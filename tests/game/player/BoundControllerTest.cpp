@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "game/GameContext.h"
 #include "game/player/BoundController.h"
-#include "game/player/BubbleWorld.h"
 #include "game/player/PlayerController.h"
 #include "game/player/Ragcontroller.h"
 #include "platform/audio/AudioSource.h"
@@ -20,7 +20,7 @@ namespace {
 // shows up exactly as a velocity.
 class BoundControllerTest : public ::testing::Test {
  protected:
-  BubbleWorld world;
+  GameContext world{kBubbleFixtures, "Bubble"};
   BoundController& bc = world.Get<BoundController>("Bubble");
   Spherify& shell = world.Get<Spherify>("Shell");
   Rigidbody& torso = world.Get<Rigidbody>("Torso");
@@ -56,14 +56,14 @@ TEST_F(BoundControllerTest, StartsFlatAndRemembersTheAuthoredShape) {
 }
 
 TEST_F(BoundControllerTest, InflatesBySteadyEightsAndOvershootsTheAuthoredValue) {
-  world.finger().down = true;
+  world.Press();
   // The press is seen by the frame after the first step, so the first step stays flat.
   std::vector<float> up = Track(14);
   std::vector<float> expectUp = {0, 8, 16, 24, 32, 40, 48, 56, 64, 72, 80, 88, 96, 104};
   EXPECT_EQ(up, expectUp);
   EXPECT_EQ(Track(3), (std::vector<float>{104, 104, 104}));
 
-  world.finger().down = false;
+  world.Release();
   std::vector<float> down = Track(14);
   std::vector<float> expectDown = {104, 96, 88, 80, 72, 64, 56, 48, 40, 32, 24, 16, 8, 0};
   EXPECT_EQ(down, expectDown);
@@ -72,7 +72,7 @@ TEST_F(BoundControllerTest, InflatesBySteadyEightsAndOvershootsTheAuthoredValue)
 }
 
 TEST_F(BoundControllerTest, GizmoEasesBackWhileHeldAndSnapsBackOnRelease) {
-  world.finger().down = true;
+  world.Press();
   world.Frame();
   shell.gizmoPosition = {0, 0.6f, 0};
   shell.gizmoScale = {1.3f, 1.2f, 1.2f};
@@ -83,15 +83,14 @@ TEST_F(BoundControllerTest, GizmoEasesBackWhileHeldAndSnapsBackOnRelease) {
   EXPECT_EQ(shell.gizmoPosition, bc.iniPos);
 
   shell.gizmoPosition = {0, 2, 0};
-  world.finger().down = false;
+  world.Release();
   world.Frame(2);
   EXPECT_EQ(shell.gizmoPosition, bc.iniPos);
 }
 
 TEST_F(BoundControllerTest, StickIsTurnedByTheCameraYawWithoutTheDownwardMapping) {
   world.Object("MainCamera").transform().SetEulerAngles({0, 90, 0});
-  world.finger().down = true;
-  world.finger().axes = {0, -1};
+  world.Press(0, -1);
   world.Frame();
   // Back on the stick is back in the camera's frame: -z turned by 90 degrees is -x.
   EXPECT_NEAR(bc.movementInput.x, -1, 1e-5);
@@ -100,7 +99,7 @@ TEST_F(BoundControllerTest, StickIsTurnedByTheCameraYawWithoutTheDownwardMapping
 }
 
 TEST_F(BoundControllerTest, SmokeDeflatesForTwentyNineStepsWithInputDead) {
-  world.finger().down = true;
+  world.Press();
   Track(14);
   ASSERT_EQ(shell.percentage, 104);
   bc.SmokeOut();
@@ -123,7 +122,7 @@ TEST_F(BoundControllerTest, SmokeDeflatesForTwentyNineStepsWithInputDead) {
 }
 
 TEST_F(BoundControllerTest, GoalDeflatesAndIgnoresTheFinger) {
-  world.finger().down = true;
+  world.Press();
   Track(6);
   bc.isGoal = 1;
   std::vector<float> seen = Track(6);
@@ -172,7 +171,7 @@ TEST_P(DownwardPullTest, PullsEveryBodyDownOncePerStep) {
   bc.kas = 1;
   bc.kos = 200;
   bc.check = 1;
-  world.finger().down = true;
+  world.Press();
   world.Frame();  // kos 201, but the finger is seen only after this step
   world.Frame();  // one pull
   EXPECT_NEAR(torso.Velocity().y, -p.impulse / 2, 1e-4);
@@ -190,14 +189,14 @@ TEST(BoundControllerPullTest, NoPullBeforeTwoHundredStepsInsideATriggerOrWithCar
     int kos, check, carby;
   };
   for (Case c : {Case{198, 1, 0}, Case{300, 0, 0}, Case{300, 1, 1}}) {
-    BubbleWorld world;
+    GameContext world{kBubbleFixtures, "Bubble"};
     auto& bc = world.Get<BoundController>("Bubble");
     world.Frame();
     bc.kas = 1;
     bc.kos = c.kos;
     bc.check = c.check;
     bc.Carby = c.carby;
-    world.finger().down = true;
+    world.Press();
     world.Frame(2);
     EXPECT_EQ(world.Get<Rigidbody>("Torso").Velocity().y, 0) << "kos " << c.kos;
   }
@@ -219,8 +218,7 @@ class ReleaseLaunchTest : public BoundControllerTest,
 TEST_P(ReleaseLaunchTest, LaunchesForwardOnlyWhenTheStageAllowsIt) {
   const LaunchCase& p = GetParam();
   bc.isSuiko = p.isSuiko;
-  world.finger().down = true;
-  world.finger().axes = {p.h, 1};
+  world.Press(p.h, 1);
   world.Frame(2);
   bc.kas = 0;  // hold kos where the case puts it
   bc.kos = p.kos;
@@ -229,7 +227,7 @@ TEST_P(ReleaseLaunchTest, LaunchesForwardOnlyWhenTheStageAllowsIt) {
   torso.SetVelocity({0, 0, p.torsoVz});
   arm.SetVelocity({0, 0, p.torsoVz});
   world.Frame();
-  world.finger().down = false;
+  world.Release();
   world.Frame();  // the release frame pushes; the pushes land in the next step
   world.Frame();
 
@@ -273,12 +271,12 @@ TEST_F(BoundControllerTest, PauseFreezesAndAReleaseDuringItIsNeverSeen) {
   pc.isPause = 1;
   bc.pc = &pc;
   pc.isPause = 0;
-  world.finger().down = true;
+  world.Press();
   Track(4);
   ASSERT_EQ(shell.percentage, 24);
 
   pc.isPause = 1;
-  world.finger().down = false;
+  world.Release();
   EXPECT_EQ(Track(5), (std::vector<float>{24, 24, 24, 24, 24}));
   EXPECT_EQ(bc.touch, 1);
 
@@ -313,7 +311,7 @@ TEST_F(BoundControllerTest, LeavingATriggerEarlyOrAtTheGoal) {
   };
   for (Case c : {Case{70, 0, 0, false, "Untagged"}, Case{71, 1, 1, false, "Untagged"},
                  Case{200, 0, 0, false, "LogHouse"}}) {
-    BubbleWorld w;
+    GameContext w{kBubbleFixtures, "Bubble"};
     auto& b = w.Get<BoundController>("Bubble");
     w.Object("Zone").SetTag(c.tag);
     w.Object("Bubble").transform().SetPosition({0, 1, 40});

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "game/GameContext.h"
 #include "game/player/BoundController.h"
-#include "game/player/BubbleWorld.h"
 #include "game/player/ChaserController.h"
 
 namespace wob::test {
@@ -11,7 +11,7 @@ namespace {
 
 class ChaserControllerTest : public ::testing::Test {
  protected:
-  BubbleWorld world{"Chase"};
+  GameContext world{kBubbleFixtures, "Chase"};
   ChaserController& rig = world.Get<ChaserController>("Chaser");
   BoundController& bc = world.Get<BoundController>("Bubble");
   Transform& target = world.Object("Target").transform();
@@ -64,7 +64,7 @@ TEST_F(ChaserControllerTest, TurnsOnlyOnceTheRunIsTwoHundredStepsOld) {
 // the goal, so "ahead" on the stick leads back to the course instead of further off it. Past
 // the goal it turns with the motion again.
 TEST(ChaserControllerGoalTest, FacesTheGoalAheadInsteadOfTheDrift) {
-  BubbleWorld world{"ChaseGoal"};
+  GameContext world{kBubbleFixtures, "ChaseGoal"};
   world.Frame();
   world.Get<BoundController>("Bubble").kos = 201;
   Transform& target = world.Object("Target").transform();

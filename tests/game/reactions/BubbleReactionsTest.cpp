@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "CountingOutput.h"
+#include "game/GameContext.h"
 #include "game/player/BoundController.h"
 #include "game/player/PlayerController.h"
-#include "game/reactions/ReactionWorld.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/physics/Collider.h"
@@ -28,7 +28,7 @@ using test::CountingOutput;
 class Reactions : public ::testing::Test {
  protected:
   std::shared_ptr<CountingOutput> out = std::make_shared<CountingOutput>();
-  ReactionWorld w{"Bubble"};
+  GameContext w{kReactionFixtures, "Bubble"};
   BoundController* b = nullptr;
 
   void SetUp() override {
@@ -99,7 +99,7 @@ TEST_F(Reactions, StayingInSnowPushesAlongTheCameraRigAndAwayFromTheSnow) {
       {"centre half a metre out above", {0, 2.5f, 0}, {20, 2015, 0}},
   };
   for (const Case& c : cases) {
-    ReactionWorld fresh("Bubble");
+    GameContext fresh(kReactionFixtures, "Bubble");
     fresh.Frame();
     fresh.Object("Bubble").transform().SetPosition(fresh.Object("Snow").transform().Position() +
                                                    c.offset);
@@ -193,7 +193,7 @@ TEST(ReactionExits, CountOnlyAfterTheSeventiethStep) {
   };
   for (const Case& c : cases) {
     auto out = std::make_shared<CountingOutput>();
-    ReactionWorld w("Bubble");
+    GameContext w(kReactionFixtures, "Bubble");
     w.engine().SetService<AudioOutput>(out);
     w.Frame();
     auto& b = w.Get<BoundController>("Bubble");
@@ -232,7 +232,7 @@ TEST(ReactionWater, TintsOnEnterAndClearsOnExit) {
   };
   for (const Case& c : cases) {
     auto out = std::make_shared<CountingOutput>();
-    ReactionWorld w("Bubble");
+    GameContext w(kReactionFixtures, "Bubble");
     w.engine().SetService<AudioOutput>(out);
     w.Frame();
     auto& b = w.Get<BoundController>("Bubble");
@@ -325,7 +325,7 @@ TEST_F(ReactionContacts, EnterAndStayReactByTag) {
       {"House", true, 0, {0, 0, 0}, {0, 0, 0}, 1},
   };
   for (const Case& c : cases) {
-    ReactionWorld fresh("Bubble");
+    GameContext fresh(kReactionFixtures, "Bubble");
     fresh.Frame();
     auto& bc = fresh.Get<BoundController>("Bubble");
     bc.isSkin = c.skin;

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "game/GameContext.h"
 #include "game/player/BoundController.h"
 #include "game/player/JuniorController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/Ragcontroller.h"
-#include "game/reactions/ReactionWorld.h"
 #include "platform/fx/Spherify.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -29,7 +29,7 @@ class JuniorBreath : public ::testing::TestWithParam<BreathCase> {};
 // notice of the player's pause.
 TEST_P(JuniorBreath, FollowsTheFingerToTheFixedCeiling) {
   const BreathCase& c = GetParam();
-  ReactionWorld w("Junior");
+  GameContext w(kReactionFixtures, "Junior");
   auto& shell = w.Get<Spherify>(kShell);
   shell.percentage = c.authored;
   auto& junior = w.Get<JuniorController>("Junior/Torso/Bubble");
@@ -39,7 +39,7 @@ TEST_P(JuniorBreath, FollowsTheFingerToTheFixedCeiling) {
   EXPECT_EQ(shell.percentage, 0);
   w.Get<PlayerController>("Player").isPause = c.paused;
 
-  w.Down();
+  w.Press();
   w.Frame();  // samples the finger
   std::vector<float> seen;
   for (size_t i = 0; i < c.held.size(); ++i) {
@@ -48,7 +48,7 @@ TEST_P(JuniorBreath, FollowsTheFingerToTheFixedCeiling) {
   }
   EXPECT_EQ(seen, c.held) << c.what;
 
-  w.Up();
+  w.Release();
   w.Frame();
   seen.clear();
   for (size_t i = 0; i < c.released.size(); ++i) {
@@ -68,10 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         BreathCase{"goal set in the scene", 100, 0, 1, {0, 0, 0}, {0, 0}}));
 
 TEST(Junior, ThePlayersBubbleFreezesInThePauseWhileTheJuniorBreathes) {
-  ReactionWorld w("Junior");
+  GameContext w(kReactionFixtures, "Junior");
   w.Frame();
   w.Get<PlayerController>("Player").isPause = 1;
-  w.Down();
+  w.Press();
   w.Frame(6);
   EXPECT_EQ(w.Get<Spherify>("PlayerBubble/Shell").percentage, 0);
   EXPECT_EQ(w.Get<Spherify>(kShell).percentage, 40);
@@ -79,11 +79,11 @@ TEST(Junior, ThePlayersBubbleFreezesInThePauseWhileTheJuniorBreathes) {
 }
 
 TEST(Junior, TheGizmoEasesBackFromItsRestPlaceWhileHeld) {
-  ReactionWorld w("Junior");
+  GameContext w(kReactionFixtures, "Junior");
   auto& shell = w.Get<Spherify>(kShell);
   w.Frame(2);
   EXPECT_EQ(shell.gizmoPosition, (Vec3{0, -0.9f, 0}));
-  w.Down();
+  w.Press();
   w.Frame();
   for (int i = 1; i <= 12; ++i) {
     w.Frame();
@@ -95,7 +95,7 @@ TEST(Junior, TheGizmoEasesBackFromItsRestPlaceWhileHeld) {
 }
 
 TEST(Junior, ItsRigIsLimpAgainOneStepAfterBeingPosed) {
-  ReactionWorld w("Junior");
+  GameContext w(kReactionFixtures, "Junior");
   w.Frame();
   auto& rc = w.Get<Ragcontroller>("Junior");
   auto& torso = w.Get<Rigidbody>("Junior/Torso");

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "game/GameContext.h"
 #include "game/player/FootHandDetection.h"
 #include "game/player/HandController.h"
 #include "game/player/HandKotei.h"
 #include "game/player/Push.h"
 #include "game/player/SkateboardController.h"
-#include "game/reactions/ReactionWorld.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
@@ -17,29 +17,29 @@
 namespace wob::test {
 namespace {
 
-bool Shown(ReactionWorld& w, const char* name) {
+bool Shown(GameContext& w, const char* name) {
   return w.Object(name).ActiveSelf();
 }
 
 TEST(HandIcon, StaysHiddenUntilTheFirstReleaseAndShowsClosedOnlyAfterAHundredSteps) {
-  ReactionWorld w("Limbs");
+  GameContext w(kReactionFixtures, "Limbs");
   auto& hand = w.Get<HandController>("Hand");
   w.Frame();
   EXPECT_FALSE(Shown(w, "OpenHand"));
   EXPECT_FALSE(Shown(w, "CloseHand"));
 
-  w.Down();
+  w.Press();
   w.Frame(150);  // held long, but the count has not started
   EXPECT_FALSE(Shown(w, "OpenHand"));
   EXPECT_FALSE(Shown(w, "CloseHand"));
   EXPECT_EQ(hand.kosa, 0);
 
-  w.Up();
+  w.Release();
   w.Frame();  // the first release starts the count and shows nothing
   EXPECT_EQ(hand.kosa, 1);
   EXPECT_FALSE(Shown(w, "OpenHand"));
   w.Frame(20);
-  w.Down();
+  w.Press();
   w.Frame(70);  // kosa is 91 at the last frame
   EXPECT_FALSE(Shown(w, "CloseHand"));
   w.Frame(10);
@@ -47,14 +47,14 @@ TEST(HandIcon, StaysHiddenUntilTheFirstReleaseAndShowsClosedOnlyAfterAHundredSte
   EXPECT_TRUE(Shown(w, "CloseHand"));
   EXPECT_FALSE(Shown(w, "OpenHand"));
 
-  w.Up();
+  w.Release();
   w.Frame();
   EXPECT_TRUE(Shown(w, "OpenHand"));
   EXPECT_FALSE(Shown(w, "CloseHand"));
 }
 
 TEST(HandIcon, BothHandsSitOnTheHandleHiddenOrNot) {
-  ReactionWorld w("Limbs");
+  GameContext w(kReactionFixtures, "Limbs");
   w.Frame();
   w.Object("Handle").transform().SetPosition({420, 610, 0});
   w.Frame();
@@ -63,13 +63,13 @@ TEST(HandIcon, BothHandsSitOnTheHandleHiddenOrNot) {
 }
 
 TEST(PushPad, WaitsForTheFirstPressThenHomesInAtPointThreeAStep) {
-  ReactionWorld w("Limbs");
+  GameContext w(kReactionFixtures, "Limbs");
   Transform& pad = w.Object("Pad").transform();
   w.Frame(10);
   EXPECT_EQ(pad.Position(), Vec3::Zero());
-  w.Down();
+  w.Press();
   w.Frame();  // samples the press
-  w.Up();
+  w.Release();
   EXPECT_EQ(w.Get<Push>("Pad").isCheck, 1);
   std::vector<float> z;
   for (int i = 0; i < 5; ++i) {
@@ -86,7 +86,7 @@ TEST(PushPad, WaitsForTheFirstPressThenHomesInAtPointThreeAStep) {
 }
 
 TEST(Skateboard, EasesTowardsItsPoseForNinetyNineStepsThenIsLeftAlone) {
-  ReactionWorld w("Limbs");
+  GameContext w(kReactionFixtures, "Limbs");
   Transform& board = w.Object("Board").transform();
   w.Frame();
   // One blend of a fifth: from 0 towards 90 degrees of yaw.
@@ -107,7 +107,7 @@ TEST(Skateboard, EasesTowardsItsPoseForNinetyNineStepsThenIsLeftAlone) {
 // The limb detector, fed contacts by hand: what each report does to its capsule.
 class LimbDetector : public ::testing::Test {
  protected:
-  ReactionWorld w{"Limbs"};
+  GameContext w{kReactionFixtures, "Limbs"};
   FootHandDetection* fhd = nullptr;
   CapsuleCollider* cc = nullptr;
 
@@ -174,7 +174,7 @@ TEST(LimbDetectorRun, RealReportsSwitchTheLimbOnlyAgainstSnow) {
   };
   for (const Case& c :
        {Case{"SnowWall", 0, true}, Case{"HallWall", 10, true}, Case{"PlainWall", 20, false}}) {
-    ReactionWorld w("Limbs");
+    GameContext w(kReactionFixtures, "Limbs");
     auto& body = w.Get<Rigidbody>("Foot");
     auto& cc = w.Get<CapsuleCollider>("Foot");
     w.Object("Foot").transform().SetPosition({c.x, 0, 8});

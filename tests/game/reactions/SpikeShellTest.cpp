@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/GameContext.h"
 #include "game/player/PlayerController.h"
-#include "game/reactions/ReactionWorld.h"
 #include "game/stage/ChilToge.h"
 #include "game/stage/DestroyerBall.h"
 #include "game/stage/TogeController.h"
@@ -14,14 +14,14 @@ namespace wob::test {
 namespace {
 
 // The spikes' size relative to their laid-out size (2 in the fixture).
-float Size(ReactionWorld& w) {
+float Size(GameContext& w) {
   return w.Object("Spikes").transform().LocalScale().x / 2.0f;
 }
 
 // Runs frames with the finger in one state and counts the steps that changed the size, until
 // one leaves it unchanged.
-int StepsUntilSettled(ReactionWorld& w, bool down) {
-  down ? w.Down() : w.Up();
+int StepsUntilSettled(GameContext& w, bool down) {
+  down ? w.Press() : w.Release();
   w.Frame();  // the frame that samples the finger; its step still saw the old state
   int changed = 0;
   for (int i = 0; i < 60; ++i) {
@@ -34,7 +34,7 @@ int StepsUntilSettled(ReactionWorld& w, bool down) {
 }
 
 TEST(SpikeShell, StartsDrawnInAtATenthOfTheLaidOutSize) {
-  ReactionWorld w("Spikes");
+  GameContext w(kReactionFixtures, "Spikes");
   w.Frame();
   EXPECT_FLOAT_EQ(w.Get<TogeController>("Shell").iniSca, 2.0f);
   EXPECT_FLOAT_EQ(Size(w), 0.1f);
@@ -58,7 +58,7 @@ TEST(SpikeShell, GrowsAndShrinksInTheStepsItsFactorsGive) {
       {"in from full size", false, 15, 0.0874f},  // 0.85^15, just under a tenth
       {"out again", true, 7, 1.0f},
   };
-  ReactionWorld w("Spikes");
+  GameContext w(kReactionFixtures, "Spikes");
   w.Frame();
   for (const Phase& p : phases) {
     EXPECT_EQ(StepsUntilSettled(w, p.down), p.steps) << p.what;
@@ -67,11 +67,11 @@ TEST(SpikeShell, GrowsAndShrinksInTheStepsItsFactorsGive) {
 }
 
 TEST(SpikeShell, ATapOfOneStepGrowsByOneFactorAndShrinksBack) {
-  ReactionWorld w("Spikes");
+  GameContext w(kReactionFixtures, "Spikes");
   w.Frame();
-  w.Down();
+  w.Press();
   w.Frame();  // samples the finger
-  w.Up();
+  w.Release();
   w.Frame();  // its step still sees the finger: one factor of 1.5
   EXPECT_FLOAT_EQ(Size(w), 0.15f);
   w.Frame(10);
@@ -80,11 +80,11 @@ TEST(SpikeShell, ATapOfOneStepGrowsByOneFactorAndShrinksBack) {
 }
 
 TEST(SpikeShell, TheClearDrawsThemInAtOnceEvenHeldAndThePauseDoesNotStopThem) {
-  ReactionWorld w("Spikes");
+  GameContext w(kReactionFixtures, "Spikes");
   auto& pc = w.Get<PlayerController>("Player");
   w.Frame();
   pc.isPause = 1;  // a skin screen: the spikes still follow the finger
-  w.Down();
+  w.Press();
   w.Frame(8);
   EXPECT_FLOAT_EQ(Size(w), 1.0f);
   pc.isComp = 1;
@@ -105,7 +105,7 @@ class SpikeFire : public ::testing::TestWithParam<FireCase> {};
 
 TEST_P(SpikeFire, ThrowsOneFirePerSnowOrHallEntry) {
   const FireCase& c = GetParam();
-  ReactionWorld w("Spikes");
+  GameContext w(kReactionFixtures, "Spikes");
   auto& spike = w.Get<ChilToge>("Spike");
   spike.isHit = c.isHit;
   w.Frame();
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Row, SpikeFire,
                          ::testing::Values(FireCase{"ready", 0, 3}, FireCase{"hit", 1, 0}));
 
 TEST(SpikeFire, AFireSitsWhereTheSpikeWasUnturnedAndRemovesItselfOnItsEightiethStep) {
-  ReactionWorld w("Spikes");
+  GameContext w(kReactionFixtures, "Spikes");
   w.Frame();
   w.Object("Spiky").transform().SetPosition({0, 0, -0.5f});
   w.Frame();
@@ -160,7 +160,7 @@ TEST(SpikeFire, AFireSitsWhereTheSpikeWasUnturnedAndRemovesItselfOnItsEightiethS
 
 // The game's own effect, from data/prefabs.
 TEST(SpikeFire, TheGamesFireEffectBurnsAndGoesAway) {
-  ReactionWorld w("Sandbox", WOB_DATA_DIR);
+  GameContext w(WOB_DATA_DIR, "Sandbox");
   w.Frame();
   GameObject& fire = w.engine().Instantiate("Fire", {1, 2, 3}, Quat::Identity());
   w.Frame();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/GameHarness.h"
+#include "game/GameContext.h"
 #include "game/stage/AutoGenerateFloor.h"
 #include "platform/Random.h"
 #include "platform/physics/MeshCollider.h"
@@ -126,7 +126,7 @@ class TerrainScene : public ::testing::Test {
     h.Load("Terrain");
     h.Frames(1);
   }
-  GameHarness h;
+  GameContext h;
   Random expected;
 };
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "game/GameContext.h"
 #include "game/player/PlayerController.h"
-#include "game/reactions/ReactionWorld.h"
 #include "game/stage/ChilSphere.h"
 #include "game/stage/HitSmoke.h"
 #include "game/stage/SoundController.h"
@@ -17,8 +17,8 @@ namespace {
 
 constexpr const char* kFixtures = WOB_FIXTURES "/hazards";
 
-struct SphereWorld : ReactionWorld {
-  SphereWorld() : ReactionWorld("Sphere", kFixtures) { Frame(); }
+struct SphereWorld : GameContext {
+  SphereWorld() : GameContext(kFixtures, "Sphere") { Frame(); }
   void MoveTo(const std::string& name, Vec3 p) {
     Object(name).transform().SetPosition(p);
     Frame();

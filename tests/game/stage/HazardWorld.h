@@ -3,18 +3,18 @@
 #include <functional>
 #include <string>
 
-#include "game/reactions/ReactionWorld.h"
+#include "game/GameContext.h"
 
 namespace wob::test {
 
 // The hazards fixture: a one-body player figure (torso on layer 6, kinematic bubble on 3),
 // rival colliders on 7 and 8, loose probes on 3 and 6, and one of each hazard and prop in a
 // row along x. Objects are moved by teleporting them; one Frame is one physics step.
-class HazardWorld : public ReactionWorld {
+class HazardWorld : public GameContext {
  public:
   // `beforeStart` may change the loaded scene before any component starts.
   explicit HazardWorld(const std::function<void(HazardWorld&)>& beforeStart = nullptr)
-      : ReactionWorld("Hazards", WOB_FIXTURES "/hazards") {
+      : GameContext(kHazardFixtures, "Hazards") {
     if (beforeStart) beforeStart(*this);
     Frame();
   }
@@ -28,7 +28,6 @@ class HazardWorld : public ReactionWorld {
   int Logs(const std::string& text);
   // Live shards of shattered objects.
   int Shards() const;
-  int Step() { return engine().GetTime().StepCount(); }
   // Destroyed, or already freed at the end of its frame.
   static bool Gone(const Ref<GameObject>& o) { return !o || o->IsDestroyed(); }
 };

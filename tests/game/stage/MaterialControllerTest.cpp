@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "game/GameHarness.h"
+#include "game/GameContext.h"
 #include "game/stage/MaterialController.h"
 #include "game/stage/MaterialManager.h"
 #include "platform/render/MeshRenderer.h"
@@ -37,7 +37,7 @@ class StageLooks : public ::testing::Test {
   static int Red(const Material& m) { return static_cast<int>(m.color.r * 255 + 0.5f); }
   static int Green(const Material& m) { return static_cast<int>(m.color.g * 255 + 0.5f); }
 
-  GameHarness h;
+  GameContext h;
   MaterialPtr own;
 };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CountingOutput.h"
-#include "game/player/BubbleWorld.h"
+#include "game/GameContext.h"
 #include "game/stage/SoundController.h"
 #include "platform/audio/AudioOutput.h"
 
@@ -23,7 +23,7 @@ struct CueCase {
 class SoundControllerTest : public ::testing::TestWithParam<CueCase> {
  protected:
   std::shared_ptr<CountingOutput> out = std::make_shared<CountingOutput>();
-  BubbleWorld world{"Sound"};
+  GameContext world{kBubbleFixtures, "Sound"};
 
   void SetUp() override {
     world.engine().SetService<AudioOutput>(out);

@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "game/GameHarness.h"
+#include "game/GameContext.h"
 #include "game/stage/StoneGenerator.h"
 #include "platform/Random.h"
 
@@ -36,7 +36,7 @@ class Scatter : public ::testing::Test {
     }
     return out;
   }
-  GameHarness h;
+  GameContext h;
 };
 
 struct KindCase {
