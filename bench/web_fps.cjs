@@ -1,7 +1,8 @@
 // Frame rate of the web page in the play scene, on Chromium's software renderer at a phone's
 // portrait size and pixel ratio (`--ratio 1` for one pixel a point): a finger holds the stick
-// forward (the figure runs, the camera follows) while the frames are counted in rounds. Prints each round, the median, and the CPU time the
-// browser's GPU process (where the software renderer works) spends on a frame.
+// forward (the figure runs, the camera follows) while the frames are counted in rounds. Prints
+// each round, the median, and the CPU time the browser's GPU process (where the software
+// renderer works) spends on a frame.
 //   NODE_PATH=build-web/node/node_modules node bench/web_fps.cjs build-web/site [ROUNDS] [SECONDS]
 //     [--ratio N]
 // (`./scripts/web --bench` builds the page and runs this.)

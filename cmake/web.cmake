@@ -34,8 +34,10 @@ target_link_options(wobbalon PRIVATE ${WOB_WEB_LINK} -sENVIRONMENT=web -lidbfs.j
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${WOB_FONT_SUBSET}@${WOB_FONT}")
 add_dependencies(wobbalon wobbalon-font)
+set(WOB_PAGE_INPUTS ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_SOURCE_DIR}/web/library.js
+  ${WOB_FONT_SUBSET} ${WOB_DATA_FILES})
 set_target_properties(wobbalon PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page
-  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/library.js;${WOB_FONT_SUBSET};${WOB_DATA_FILES}")
+  LINK_DEPENDS "${WOB_PAGE_INPUTS}")
 
 set(WOB_ICONS ${CMAKE_BINARY_DIR}/icons/icon-32.png ${CMAKE_BINARY_DIR}/icons/icon-192.png
   ${CMAKE_BINARY_DIR}/icons/icon-512.png)

@@ -72,11 +72,13 @@ Module['wobProgress'] = {
     this.generation = Math.max(saved, copied);
     return copied > saved ? JSON.stringify(copy.keys) : '';
   },
-  // After each commit: `keys` is the whole store as a JSON object.
+  // After each commit: `keys` is the whole store as a JSON object ('' when it has none, and
+  // the older copy stays behind, to lose to the store's).
   save: function (keys) {
     var generation = ++this.generation;
     try {
-      localStorage.setItem(WOB_COPY, '{"generation":' + generation + ',"keys":' + keys + '}');
+      var copy = '{"generation":' + generation + ',"keys":' + keys + '}';
+      if (keys) localStorage.setItem(WOB_COPY, copy);
     } catch (e) {
       console.error('progress: cannot keep a copy in localStorage: ' + e);
     }
@@ -98,7 +100,8 @@ Module['preRun'] = (Module['preRun'] || []).concat([function () {
 // --- a phone's life ------------------------------------------------------------------------
 // A hidden page runs no steps and plays no sound; nor does a phone held sideways, which the page
 // asks to turn upright.
-var wobSideways = matchMedia('(orientation: landscape) and (pointer: coarse) and (max-height: 600px)');
+var wobSideways =
+  matchMedia('(orientation: landscape) and (pointer: coarse) and (max-height: 600px)');
 Module['wobPaused'] = function () {
   return document.hidden || wobSideways.matches;
 };

@@ -47,7 +47,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 or not os.path.isfile(path)):
             self.send_error(404)
             return
-        accepted = {e.split(';')[0].strip() for e in self.headers.get('Accept-Encoding', '').split(',')}
+        accepted = {e.split(';')[0].strip()
+                    for e in self.headers.get('Accept-Encoding', '').split(',')}
         encoding = None
         for coding, suffix in ENCODINGS:
             if coding in accepted and os.path.isfile(path + suffix):

@@ -42,7 +42,8 @@ EM_JS(void, Ended, (int status), {
   if (Module.wobEnded) Module.wobEnded(status);
 });
 
-// Every key of the store as one JSON object: ints as numbers, strings as strings.
+// Every key of the store as one JSON object: ints as numbers, strings as strings. Empty when
+// a key or string is not UTF-8, which JSON cannot carry exactly: then only IndexedDB keeps it.
 std::string ProgressJson(const Store& store) {
   nlohmann::json keys = nlohmann::json::object();
   for (const StoreEntry& e : store.All()) {
@@ -52,7 +53,12 @@ std::string ProgressJson(const Store& store) {
       keys[e.key] = e.intValue;
     }
   }
-  return keys.dump();
+  try {
+    return keys.dump();
+  } catch (const nlohmann::json::exception& e) {
+    std::cerr << "progress: no copy in localStorage: " << e.what() << '\n';
+    return {};
+  }
 }
 
 // The page keeps a copy of every commit in localStorage, written before the commit returns;
