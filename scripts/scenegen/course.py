@@ -217,6 +217,12 @@ class Course(HazardPieces, LookPieces, RivalPieces):
             look("cube", (3.6, 3.6, 5.2), "#6b3e26", position=(0, 1.9, 0), rotation=(0, 0, 45)),
             obj("Logs", position=(side * -2.3, 0, 0), rotation=(0, 90, 0), children=walls),
         ]))
+        # Its roof is beside the course and out of reach of it: a figure that lands there fails
+        # at once instead of lying on it until the player gives up.
+        self.pieces.append(obj(self._name("RoofFail"), position=(x, self.y + 3.6, z), components=[
+            comp("BoxCollider", isTrigger=True, size=(4.4, 1.6, 4.8)),
+            comp("FailController"),
+        ]))
         self.pieces.append(obj(self._name("Yard"), tag="LogHouse",
                                position=(side * 2.0, self.y + 1.5, z),
                                components=[comp("BoxCollider", isTrigger=True,
