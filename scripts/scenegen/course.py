@@ -66,6 +66,14 @@ class Course(HazardPieces, LookPieces, RivalPieces):
     def bridge(self, length, width):
         self.floor(length, width=width)
 
+    def steps(self, count, length=7.0, drop=0.7):
+        """A flight of ledges down: each floor ends in a drop the figure bounces off. A drop
+        stays under the slab's thickness, so no slot opens under a ledge."""
+        for _ in range(count):
+            self.floor(length)
+            self.y -= drop
+            self.low = min(self.low, self.y)
+
     def bumps(self, length, count):
         start = self.floor(length)
         for i in range(count):

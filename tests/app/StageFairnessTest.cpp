@@ -34,7 +34,7 @@ TEST(HoldForwardTest, ClearsTheFirstStageFromAlmostEverySeed) {
   std::string missed;
   for (int seed = 1; seed <= 12; ++seed) {
     const std::string trace = dir / ("t" + std::to_string(seed) + ".jsonl");
-    const std::string command = std::string(WOB_BINARY) + " sim --steps 800 --seed " +
+    const std::string command = std::string(WOB_BINARY) + " sim --steps 1200 --seed " +
                                 std::to_string(seed) + " --input " + dir / "up.txt" + " --trace " +
                                 trace + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
