@@ -66,6 +66,14 @@ class Course(HazardPieces, LookPieces, RivalPieces):
     def bridge(self, length, width):
         self.floor(length, width=width)
 
+    def steps(self, count, length=7.0, drop=0.7):
+        """A flight of ledges down: each floor ends in a drop the figure bounces off. A drop
+        stays under the slab's thickness, so no slot opens under a ledge."""
+        for _ in range(count):
+            self.floor(length)
+            self.y -= drop
+            self.low = min(self.low, self.y)
+
     def bumps(self, length, count):
         start = self.floor(length)
         for i in range(count):
@@ -217,6 +225,12 @@ class Course(HazardPieces, LookPieces, RivalPieces):
             look("cube", (4.4, 2.8, 4.8), "#9c6b45"),
             look("cube", (3.6, 3.6, 5.2), "#6b3e26", position=(0, 1.9, 0), rotation=(0, 0, 45)),
             obj("Logs", position=(side * -2.3, 0, 0), rotation=(0, 90, 0), children=walls),
+        ]))
+        # Its roof is beside the course and out of reach of it: a figure that lands there fails
+        # at once instead of lying on it until the player gives up.
+        self.pieces.append(obj(self._name("RoofFail"), position=(x, self.y + 3.6, z), components=[
+            comp("BoxCollider", isTrigger=True, size=(4.4, 1.6, 4.8)),
+            comp("FailController"),
         ]))
         self.pieces.append(obj(self._name("Yard"), tag="LogHouse",
                                position=(side * 2.0, self.y + 1.5, z),

@@ -360,6 +360,7 @@ def stages(stage):
     c.snowballs(20, 4)
     c.snow_wall(10)
     c.floor(10)
+    c.bumps(24, 3)
     c.goal()
     out.append(c)
 
@@ -388,6 +389,7 @@ def stages(stage):
     c.props(24, 4)
     c.spheres(12, 2)
     c.paint(10)
+    c.bumps(24, 3)
     c.goal()
     out.append(c)
 

@@ -59,6 +59,122 @@ def narrow_course(c):
     c.goal()
 
 
+def stair_course(c):
+    """Ledges: a flight of drops to bounce down, bumps, a squall, and a second flight."""
+    c.floor(16)
+    c.steps(5)
+    c.bumps(24, 3)
+    c.snow(16)
+    c.slope(18, 2.0)
+    c.steps(4, length=8.0, drop=0.8)
+    c.posts(24, 3)
+    c.floor(12)
+    c.goal()
+
+
+def slider_course(c):
+    """Spans that glide in from both sides, over magma and a pond between them."""
+    c.floor(18)
+    c.slider(6.0, side=1)
+    c.floor(10)
+    c.magma(10, pool=3.0)
+    c.floor(26)
+    c.slider(6.0, side=-1)
+    c.floor(10)
+    c.pond(12)
+    c.slope(18, -2.5)
+    c.crates(22, 2)
+    c.bumps(22, 3)
+    c.floor(12)
+    c.goal()
+
+
+def winter_course(c):
+    """Winter all the way: snowballs, two squalls, a snowball wall, ice and a hall."""
+    c.floor(14)
+    c.snowballs(20, 4)
+    c.snow(16)
+    c.ice(24, 2)
+    c.hall(12)
+    c.snow_wall(10)
+    c.slope(18, -2.5)
+    c.snow(16, angle=-35.0)
+    c.snowballs(18, 3)
+    c.floor(14)
+    c.crates(22, 2)
+    c.snow_wall(10)
+    c.floor(12)
+    c.goal()
+
+
+def funnel_course(c):
+    """Doors that narrow one after another, posts between them, balls at the end."""
+    c.floor(16)
+    c.gates(20, 1, opening=6.5)
+    c.posts(20, 2)
+    c.gates(20, 1, opening=5.5)
+    c.slope(18, 2.0)
+    c.gates(20, 1, opening=4.5)
+    c.posts(20, 3)
+    c.slope(18, -3.0)
+    c.spheres(14, 3)
+    c.floor(14)
+    c.goal()
+
+
+def street_course(c):
+    """A street: parked cars, sweets stalls, traffic both ways, props and paint."""
+    c.floor(14)
+    c.parked_cars(24, 3)
+    c.sweets(20, 4)
+    c.traffic(14)
+    c.props(24, 4)
+    c.traffic(14, speed=0.14, side=-1)
+    c.paint(10)
+    c.slope(16, -2.0)
+    c.parked_cars(22, 2)
+    c.sweets(16, 3)
+    c.floor(14)
+    c.goal()
+
+
+def garden_course(c):
+    """A garden down a hill: mushrooms to bounce off, balloons, ledges and a pond."""
+    c.floor(14)
+    c.mushrooms(22, 3)
+    c.steps(3)
+    c.balloons(20, 4)
+    c.pond(12)
+    c.mushrooms(20, 2)
+    c.steps(3, length=8.0)
+    c.bumps(22, 3)
+    c.floor(12)
+    c.goal()
+
+
+def finale_course(c):
+    """The last course: a bit of every kind, with room to breathe between them."""
+    c.floor(14)
+    c.steps(3)
+    c.magma(8, pool=3.0)
+    c.floor(28)
+    c.pendulums(26, 2)
+    c.houses(16)
+    c.slider(6.0)
+    c.floor(10)
+    c.snowballs(16, 3)
+    c.traffic(14)
+    c.slope(18, -2.5)
+    c.spheres(12, 2)
+    c.floor(10)
+    c.goal()
+
+
+# The courses after the first lap's 23, each with one new piece or a new mix of the others.
+LATE_COURSES = (stair_course, slider_course, winter_course, funnel_course, street_course,
+                garden_course, finale_course)
+
+
 def stages():
     """The campaign, in the order of the stage list."""
     out = []
@@ -72,6 +188,7 @@ def stages():
     c.log_house(16)
     c.slope(20, 2.0)
     c.spheres(14, 3)
+    c.bumps(22, 2)
     c.goal()
     out.append(c)
 
@@ -85,6 +202,8 @@ def stages():
     c.slope(22, -3.0)
     c.bumps(24, 3)
     c.floor(12)
+    c.water(16)
+    c.slope(16, -1.5)
     c.goal()
     out.append(c)
 
@@ -193,6 +312,10 @@ def stages():
     # The courses first laid out for slots 7 to 9 come last, where players reach them.
     for build, width in ((ridge_course, 10.0), (crate_course, 10.0), (narrow_course, 9.0)):
         c = stage(len(out) + 1, width)
+        build(c)
+        out.append(c)
+    for build in LATE_COURSES:
+        c = stage(len(out) + 1)
         build(c)
         out.append(c)
     return out

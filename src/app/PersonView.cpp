@@ -29,20 +29,13 @@ Vec3 Flat(Vec3 v) {
 
 }  // namespace
 
-// The walkable tops of the active stage: fixed or carried slabs, untagged (a roof, a snow
-// bank or a hazard is not the way), wide and about level.
-void PersonView::Survey() {
-  surveyedLoad_ = engine_.SceneLoads();
-  floors_.clear();
-  goal_ = engine_.FindWithTag("Goal");
-  if (GameObject* o = engine_.Find("RenderSettings")) {
-    if (auto* rs = o->GetComponent<RenderSettings>(); rs && rs->fog) sight_ = rs->fogEnd;
-  }
-  GameObject* o = engine_.Find("StageController");
+std::vector<BoxCollider*> PersonView::CourseFloors(Engine& engine) {
+  std::vector<BoxCollider*> out;
+  GameObject* o = engine.Find("StageController");
   auto* sc = o ? o->GetComponent<StageController>() : nullptr;
-  if (!sc || sc->isNow < 1 || sc->isNow > static_cast<int>(sc->StagesX.size())) return;
+  if (!sc || sc->isNow < 1 || sc->isNow > static_cast<int>(sc->StagesX.size())) return out;
   GameObject* stage = sc->StagesX[sc->isNow - 1].get();
-  if (!stage) return;
+  if (!stage) return out;
   for (BoxCollider* box : stage->GetComponentsInChildren<BoxCollider>()) {
     GameObject& g = box->gameObject();
     Rigidbody* body = box->AttachedRigidbody();
@@ -51,8 +44,19 @@ void PersonView::Survey() {
     if (box->size.x * std::abs(scale.x) < kMinTop || box->size.z * std::abs(scale.z) < kMinTop)
       continue;
     if (g.transform().Up().y < kMinLevel) continue;
-    floors_.push_back(box);
+    out.push_back(box);
   }
+  return out;
+}
+
+void PersonView::Survey() {
+  surveyedLoad_ = engine_.SceneLoads();
+  goal_ = engine_.FindWithTag("Goal");
+  if (GameObject* o = engine_.Find("RenderSettings")) {
+    if (auto* rs = o->GetComponent<RenderSettings>(); rs && rs->fog) sight_ = rs->fogEnd;
+  }
+  floors_.clear();
+  for (BoxCollider* box : CourseFloors(engine_)) floors_.push_back(box);
 }
 
 bool PersonView::Project(Vec3 p, Vec2* at) const {

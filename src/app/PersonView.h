@@ -29,6 +29,10 @@ class PersonView {
 
   explicit PersonView(Engine& engine) : engine_(engine) {}
 
+  // The walkable tops of the active stage of the play scene: fixed or carried slabs, untagged
+  // (a roof, a snow bank or a hazard is not the way), wide and about level.
+  static std::vector<BoxCollider*> CourseFloors(Engine& engine);
+
   // Looks at the screen; false when no camera shows anything. A new load is surveyed afresh.
   bool Look(const PlayerController& pc);
 
