@@ -42,7 +42,8 @@ Vec3 Flat(Vec3 v) {
 
 }  // namespace
 
-Autoplay::Autoplay(Engine& engine, uint64_t seed) : engine_(engine), random_(seed) {}
+Autoplay::Autoplay(Engine& engine, uint64_t seed, BattleBot::Style battleStyle)
+    : engine_(engine), random_(seed), battle_(engine_, random_, battleStyle) {}
 
 int Autoplay::Clears() const {
   return static_cast<int>(std::count_if(runs_.begin(), runs_.end(),

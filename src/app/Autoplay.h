@@ -34,7 +34,9 @@ class Autoplay : public InputSource {
     int Steps() const { return clearStep < 0 ? -1 : clearStep - firstStep; }
   };
 
-  explicit Autoplay(Engine& engine, uint64_t seed = 1);
+  // The battle is fought in `battleStyle`; the stages are always the expert's.
+  explicit Autoplay(Engine& engine, uint64_t seed = 1,
+                    BattleBot::Style battleStyle = BattleBot::Style::Expert);
 
   void Sample(Input& input, int nextStep) override;
 
@@ -80,7 +82,7 @@ class Autoplay : public InputSource {
   int wiggleFrames_ = 0;
   float wiggleSide_ = 1;
   std::vector<StageRun> runs_;
-  BattleBot battle_{engine_, random_};  // takes the finger in the battle scene
+  BattleBot battle_;  // takes the finger in the battle scene
 };
 
 }  // namespace wob

@@ -29,7 +29,10 @@ int RunCli(int argc, char** argv) {
   simCmd->add_option("--seed", sim.seed, "Random seed");
   simCmd->add_option("--steps", sim.steps, "Physics steps to run")->check(CLI::NonNegativeNumber);
   simCmd->add_option("--input", sim.input, "Input script");
-  simCmd->add_flag("--autoplay", sim.autoplay, "Let the bot play");
+  CLI::Option* autoplay = simCmd->add_flag("--autoplay", sim.autoplay, "Let the expert bot play");
+  simCmd->add_option("--bot", sim.bot, "Let a bot play: expert, or person (late and a little off)")
+      ->check(CLI::IsMember({"expert", "person"}))
+      ->excludes(autoplay);
   simCmd->add_option("--trace", sim.trace, "Trace file, or - for standard output");
   simCmd->add_option("--ads", sim.ads, "Ad fill of the local test network")
       ->check(CLI::IsMember({"fill", "nofill", "flaky"}));

@@ -94,6 +94,9 @@ std::string InputProblem(const std::string& path) {
 }  // namespace
 
 int RunSim(const SimOptions& o) {
+  const bool botPlays = o.autoplay || !o.bot.empty();
+  const BattleBot::Style battleStyle =
+      o.bot == "person" ? BattleBot::Style::Person : BattleBot::Style::Expert;
   if (std::string problem = OptionProblem(o); !problem.empty()) {
     std::cerr << "sim: " << problem << '\n';
     return 2;
@@ -119,10 +122,10 @@ int RunSim(const SimOptions& o) {
     }
     // The bot owns the finger; a script beside it may only tap, call and inspect.
     const ScriptCommand* pointer = ScriptSource::FirstPointerCommand(commands);
-    if (o.autoplay && pointer) {
+    if (botPlays && pointer) {
       std::cerr << "sim: " << o.input << ":" << pointer->line
-                << ": press, move and release are the bot's with --autoplay; use tap, call and "
-                   "inspect beside it\n";
+                << ": press, move and release are the bot's with --autoplay or --bot; use tap, "
+                   "call and inspect beside it\n";
       return 2;
     }
   }
@@ -157,8 +160,8 @@ int RunSim(const SimOptions& o) {
     Game game(g);
     Engine& engine = game.engine();
     engine.GetTrace().SetOutput(traceOut);
-    Autoplay bot(engine, o.seed);
-    ScriptSource script(engine, std::move(commands), o.autoplay ? &bot : nullptr);
+    Autoplay bot(engine, o.seed, battleStyle);
+    ScriptSource script(engine, std::move(commands), botPlays ? &bot : nullptr);
     // The finger reaches the screen controls and the ad screens as it does in `play`.
     ScreenInput screen(engine, script);
     engine.SetInputSource(&screen);
@@ -192,7 +195,7 @@ int RunSim(const SimOptions& o) {
       return 1;
     }
     // With the trace on standard output the summary keeps out of its way.
-    if (o.autoplay)
+    if (botPlays)
       (traceOut == &std::cout ? std::cerr : std::cout) << "autoplay:\n" << bot.Summary();
   } catch (const std::exception& e) {
     std::cerr << "sim: " << e.what() << '\n';

@@ -11,8 +11,9 @@ struct SimOptions {
   uint64_t seed = 1;
   int steps = 3000;
   std::string input;
-  bool autoplay = false;
-  std::string trace;  // empty: none; "-": standard output
+  bool autoplay = false;  // the same as bot "expert"
+  std::string bot;        // empty: no bot; "expert" or "person"
+  std::string trace;      // empty: none; "-": standard output
   std::string ads = "fill";
   bool offline = false;
   std::string scene;  // empty: the play scene
