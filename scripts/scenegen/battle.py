@@ -30,6 +30,14 @@ SPIKE_KNOCK = 150
 PLAYER_SPIKE_LAYER = 11
 RIVAL_SPIKE_LAYER = 12
 SPIKE_DAMAGE = 2
+# The rival's dash throws every body as the play figure's would, so on a fighter this heavy it
+# barely moves; scaled up, and drawn early when the player comes within reach and stays a
+# moment, it lands on a player who dawdles in front of it, and still loses to a sharp attack
+# (the player's own dash wins a clash).
+RIVAL_DASH_POWER = 6.0
+RIVAL_DASH_REACH = 5.0  # metres between the bodies
+RIVAL_DASH_WAIT = 10  # physics steps, its reaction
+RIVAL_DASH_REST = 50  # physics steps between dashes at the least
 DRIFTS = ((-1.45, -1.8), (1.45, 1.8), (-3.6, -4.4), (3.6, 4.4))
 DRIFT_RADIUS = 1.0
 
@@ -57,6 +65,9 @@ def _retype(o, enemy):
             c["type"] = "BoundControllerX"
             c["isEnemy"] = 1 if enemy else 0
             c["isSuiko"] = 1  # releasing the finger dashes
+            if enemy:
+                c.update(dashPower=RIVAL_DASH_POWER, dashReach=RIVAL_DASH_REACH,
+                         dashWait=RIVAL_DASH_WAIT, dashRest=RIVAL_DASH_REST)
         elif c["type"] == "ChilSphere":
             c["type"] = "ChilSphereX"
             if enemy:

@@ -40,7 +40,8 @@ class Bot : public InputSource {
   std::string Summary() const;
 
  protected:
-  Bot(Engine& engine, uint64_t seed);
+  // The battle is fought in `battle`'s style; each bot plays the stages its own way.
+  Bot(Engine& engine, uint64_t seed, BattleBot::Style battle = BattleBot::Style::Expert);
 
   // One frame of the play scene. `pc` is the active player, null while there is none.
   virtual void Play(Input& input, PlayerController* pc, int nextStep) = 0;
@@ -64,7 +65,7 @@ class Bot : public InputSource {
   Ref<GameObject> stageController_;
   Ref<PlayerController> player_;
   std::vector<StageRun> runs_;
-  BattleBot battle_{engine_, random_};  // takes the finger in the battle scene
+  BattleBot battle_;  // takes the finger in the battle scene
 };
 
 }  // namespace wob

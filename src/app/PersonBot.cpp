@@ -32,7 +32,7 @@ constexpr float kLean = 0.1f;
 }  // namespace
 
 PersonBot::PersonBot(Engine& engine, uint64_t seed)
-    : Bot(engine, seed), thumb_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    : Bot(engine, seed, BattleBot::Style::Person), thumb_(seed * 0x9E3779B97F4A7C15ull + 1) {}
 
 int PersonBot::Frames(float minSeconds, float maxSeconds) {
   return random_.Range(static_cast<int>(minSeconds / kFrame),

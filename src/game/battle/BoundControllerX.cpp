@@ -80,28 +80,60 @@ void BoundControllerX::PullDown() {
   if (isSkin == 1) rc->PushRug(Vec3::Up() * -2.5f);
 }
 
+const Rigidbody* BoundControllerX::PlayerTorso() const {
+  auto* target = bm && bm->Player ? bm->Player->GetComponent<Ragcontroller>() : nullptr;
+  return target ? target->bod.get() : nullptr;
+}
+
+bool BoundControllerX::SeesPlayerClose() {
+  const Rigidbody* torso = PlayerTorso();
+  Vec3 to = torso ? torso->Position() - transform().Position() : Vec3::Zero();
+  to.y = 0;
+  near_ = torso && to.Magnitude() < dashReach ? near_ + 1 : 0;
+  return near_ >= dashWait;
+}
+
 void BoundControllerX::DashCycle() {
   if (!pc || pc->isStartX != 1) return;
   fbuffer += 1;
   Random& random = engine().GetRandom();
+  // After a dash drawn by the player's approach the steer rests while the throw carries it.
+  if (thrown_ > 0 && --thrown_ == 0) pc->isFukito = 0;
+  // Seen coming, the player draws a dash at once, and the cycle starts afresh after it.
+  if (dashReach > 0 && SeesPlayerClose() && pc->isFukito == 0 && fbuffer >= dashRest) {
+    Dash();
+    fbuffer = 0;
+    fiki = random.Range(200, 300);
+    pc->isFukito = 1;
+    thrown_ = kThrownSteps;
+    return;
+  }
+  if (thrown_ > 0) return;
   if (fbuffer > fiki) {
     fiki = random.Range(200, 300);
     if (pc->isFukito == 0) {
-      pc->fbuffer = 1;
-      Vec3 dir;
-      auto* target = bm && bm->Player ? bm->Player->GetComponent<Ragcontroller>() : nullptr;
-      if (target && target->bod) {
-        dir = (target->bod->transform().Position() - transform().Position()).Normalized();
-      }
-      float s = random.Range(1.0f, 3.0f);
-      if (rc) rc->PushRug(dir * 30 * s);
-      Puff();
+      Dash();
       pc->isFukito = 1;
     }
   }
   if (fbuffer > fiki + 3) {
     fbuffer = 0;
     pc->isFukito = 0;
+  }
+}
+
+void BoundControllerX::Dash() {
+  pc->fbuffer = 1;
+  Vec3 dir;
+  if (const Rigidbody* torso = PlayerTorso()) {
+    dir = (torso->Position() - transform().Position()).Normalized();
+  }
+  float s = engine().GetRandom().Range(1.0f, 3.0f);
+  if (rc) rc->PushRug(dir * 30 * s * dashPower);
+  Puff();
+  // While it dashes, the way it is thrown is its heading: a hit knocks the player along it.
+  if (bm && dashReach > 0 && (dir.x != 0 || dir.z != 0)) {
+    bm->enemVec = Vec3{dir.x, 0, dir.z}.Normalized();
   }
 }
 
@@ -140,7 +172,11 @@ WOB_REGISTER(BoundControllerX, t) {
       .Field("isEnemy", &BoundControllerX::isEnemy)
       .Field("fbuffer", &BoundControllerX::fbuffer)
       .Field("fiki", &BoundControllerX::fiki)
-      .Field("bm", &BoundControllerX::bm);
+      .Field("bm", &BoundControllerX::bm)
+      .Field("dashReach", &BoundControllerX::dashReach)
+      .Field("dashWait", &BoundControllerX::dashWait)
+      .Field("dashRest", &BoundControllerX::dashRest)
+      .Field("dashPower", &BoundControllerX::dashPower);
 }
 
 }  // namespace wob

@@ -7,12 +7,14 @@ namespace wob {
 class BattleController;
 class BattleManager;
 class EnemyController;
+class Rigidbody;
 
 // A fighter's bubble. On the player's side it runs as the play scene's bubble with the stick
 // taken as it is, a dash on release (which opens the fighter's dash window), a stronger pull
 // from the 11th step after the first press, and milder snow reactions; the limbs never pass
 // through. On the opponent's side it throws the whole rig at the player every 200 to 299
-// physics steps. Both stop at the referee's decision.
+// physics steps, and, where the scene gives it a reach, sooner when the player has come that
+// close and stayed a moment. Both stop at the referee's decision.
 class BoundControllerX : public PlayerBubble {
  public:
   Ref<BattleController> pc;
@@ -23,6 +25,12 @@ class BoundControllerX : public PlayerBubble {
   int fbuffer = 0;  // steps counted in the opponent's dash cycle
   int fiki = 0;     // the opponent's current dash interval
   Ref<BattleManager> bm;
+  // The opponent's eye: a player within dashReach metres of its body for dashWait steps
+  // brings the dash forward, at least dashRest steps into a cycle. 0: only the interval.
+  float dashReach = 0;
+  int dashWait = 0;
+  int dashRest = 0;
+  float dashPower = 1;  // the throw's scale, for fighters heavier than the play figure
 
   void OnStart() override;
   void OnFrame() override;
@@ -46,6 +54,13 @@ class BoundControllerX : public PlayerBubble {
  private:
   bool Decided() const;
   void DashCycle();
+  void Dash();
+  bool SeesPlayerClose();
+  const Rigidbody* PlayerTorso() const;
+
+  static constexpr int kThrownSteps = 39;  // as long as the dash window
+  int near_ = 0;                           // steps the player has been within reach
+  int thrown_ = 0;                         // steps left of the steer's rest after such a dash
 };
 
 }  // namespace wob

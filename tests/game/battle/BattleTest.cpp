@@ -477,6 +477,74 @@ TEST_F(BattleTest, OpponentChoosesFirstThenWandersAndDashesOnItsInterval) {
   EXPECT_EQ(enemy().isFukito, 1);
 }
 
+// With a reach in the scene data the opponent also watches: a player that comes within reach
+// and stays there for its reaction draws a dash at once (no sooner than its rest after the
+// last one), thrown harder by the power, and the steer rests while the throw lasts.
+TEST_F(BattleTest, WithAReachTheOpponentDashesAtAPlayerThatStaysClose) {
+  BoundControllerX& eye = bubble("Enemy");
+  eye.dashReach = 3;
+  eye.dashWait = 5;
+  eye.dashRest = 45;  // longer than the throw
+  eye.dashPower = 2;
+  bm().StartBattle();
+  h.Steps(1);
+  player().isStartX = 0;
+  int started = h.Step();
+  auto place = [&](float distance) {
+    Vec3 e = torso("Enemy").transform().Position();
+    torso("Player").transform().SetPosition(e - Vec3(0, 0, distance));
+    torso("Player").SetVelocity(Vec3::Zero());
+  };
+  auto dashes = [&](int steps, float distance) {
+    std::vector<int> at;
+    for (int i = 0; i < steps; ++i) {
+      place(distance);
+      h.Steps(1);
+      if (enemy().fbuffer == 1) at.push_back(h.Step() - started);
+    }
+    return at;
+  };
+  // Out of reach, and in reach too briefly: only the interval would dash, and it is far off.
+  EXPECT_TRUE(dashes(30, 4).empty());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(dashes(4, 2.5f).empty());
+    EXPECT_TRUE(dashes(1, 4).empty());
+  }
+  // Staying: the dash comes at the reaction's end.
+  int before = h.Step() - started;
+  Vec3 v0 = torso("Enemy").Velocity();
+  std::vector<int> first = dashes(5, 2.5f);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0], before + 5);
+  EXPECT_EQ(enemy().isFukito, 1);
+  EXPECT_LT(torso("Enemy").Velocity().z - v0.z, -30.0f * 2 / torso("Enemy").mass)
+      << "thrown at the player, power times harder";
+  EXPECT_NEAR(bm().enemVec.z, -1, 0.05f) << "its heading is the throw";
+  // The steer rests through the throw (39 steps), and the next dash waits out the rest.
+  EXPECT_TRUE(dashes(38, 2.5f).empty());
+  EXPECT_EQ(enemy().isFukito, 1);
+  EXPECT_TRUE(dashes(1, 2.5f).empty());
+  EXPECT_EQ(enemy().isFukito, 0);
+  std::vector<int> next = dashes(21, 2.5f);
+  ASSERT_FALSE(next.empty());
+  EXPECT_EQ(next[0] - first[0], eye.dashRest);
+  EXPECT_EQ(eye.fbuffer, 60 - eye.dashRest) << "a new cycle from each dash";
+}
+
+// Without a reach (the default) it dashes on its interval alone, however close the player.
+TEST_F(BattleTest, WithoutAReachThePlayerCloseByDrawsNoDash) {
+  bm().StartBattle();
+  h.Steps(1);
+  player().isStartX = 0;
+  int fiki = bubble("Enemy").fiki;
+  for (int i = 0; i < fiki - 2; ++i) {
+    Vec3 e = torso("Enemy").transform().Position();
+    torso("Player").transform().SetPosition(e - Vec3(0, 0, 2.5f));
+    h.Steps(1);
+    ASSERT_EQ(enemy().fbuffer, 0) << "step " << i;
+  }
+}
+
 // ---------------------------------------------------------------- the battle button
 
 struct ButtonCase {
