@@ -13,7 +13,8 @@
 
 namespace wob {
 class Engine;
-}
+class Transform;
+}  // namespace wob
 
 namespace wob::bullet {
 
@@ -84,6 +85,7 @@ class BulletWorld final : public PhysicsWorld {
   static void ClampSpin(BodyRec& r);
   void PlaceGhosts(BodyRec& r);
   void WriteBack();
+  void WritePose(BodyRec& r, Transform& t, const btTransform& frame);
   void CollectHits();
 
   // --- pieces
