@@ -170,7 +170,11 @@ void BulletWorld::WritePose(BodyRec& r, Transform& t, const btTransform& frame) 
   Vec3 position = FromBt(frame.getOrigin());
   Quat rotation = FromBt(frame.getRotation());
   const Transform* parent = t.Parent();
-  if (parent && (!r.parentKnown || r.above.Changed(*parent, nullptr))) {
+  // The watch was current at the sync; only a write above since then makes it stale.
+  bool stale = true;
+  if (parent && r.parentKnown && !r.above.Changed(*parent, nullptr)) {
+    stale = false;
+  } else if (parent) {
     bool unit = true;
     for (const Transform* a = parent; a && unit; a = a->Parent())
       unit = a->LocalScale() == Vec3::One();
@@ -187,7 +191,11 @@ void BulletWorld::WritePose(BodyRec& r, Transform& t, const btTransform& frame) 
   } else {
     t.SetPositionAndRotation(position, rotation);
   }
-  r.watch.Capture(t, nullptr);
+  if (stale) {
+    r.watch.Capture(t, nullptr);
+  } else {
+    r.watch.Touched(t);
+  }
 }
 
 }  // namespace wob::bullet
