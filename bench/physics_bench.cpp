@@ -129,13 +129,21 @@ struct Scene {
   }
 };
 
+// The broadphase our world uses: sweep and prune over the default world bounds.
+bt32BitAxisSweep3 SweepAndPrune() {
+  Bounds b = PhysicsSettings{}.worldBounds;
+  return bt32BitAxisSweep3(btVector3(b.min.x, b.min.y, b.min.z),
+                           btVector3(b.max.x, b.max.y, b.max.z), 4096);
+}
+
 // The same Bullet world, copied object by object and joint by joint, with collision groups
-// in place of our layers, the same pushes, and each bubble moved after its pelvis.
+// in place of our layers, the same broadphase, the same pushes, and each bubble moved after
+// its pelvis.
 struct RawWorld {
   enum Group : short { kStatic = 1, kProp = 2, kFigure = 4, kBubble = 8 };
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  bt32BitAxisSweep3 broadphase = SweepAndPrune();
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<btCollisionObject>> objects;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -30,6 +31,8 @@ class RivalsGame {
     GameOptions options;
     options.storePath = (dir_ / "progress.db").string();
     options.seed = seed;
+    // Another build's data, to hold two builds side by side.
+    if (const char* data = std::getenv("WOB_BENCH_DATA")) options.dataDir = data;
     game_ = std::make_unique<Game>(options);
     for (const char* key : {"DLevel", "SLevel", "TextLevel"}) game_->store().SetInt(key, 4);
     engine().SetLogToStderr(false);

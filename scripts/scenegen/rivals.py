@@ -114,6 +114,20 @@ def _walk(node):
 PLAYER_ONLY = {"ChilToge", "TogeController"}
 
 
+# A rival's joints take part in four of the solver's six rounds: nobody looks at a rival's
+# elbow closely, and its twelve bodies cost what the player's do.
+RIVAL_JOINT_ROUNDS = 4
+
+
+def _capsule_as_box(c):
+    """A rival's limb as a box of its capsule's extents: box pairs collide for about a third
+    less than capsule pairs, and a rival's limbs hit each other and the course all the time."""
+    d = 2 * c["radius"]
+    size = [d, d, d]
+    size[c.get("direction", 1)] = max(c["height"], d)
+    return comp("BoxCollider", size=r(size), friction=c["friction"], bounciness=c["bounciness"])
+
+
 def rival_prefab(spiky=False):
     """The player's figure turned rival: the chase AI in place of the stick, the rival's
     bubble, layers 7 and 8, no intro camera, no confetti."""
@@ -132,6 +146,10 @@ def rival_prefab(spiky=False):
                 # Unswept: a rival limb that slips through a wall now and then costs nothing,
                 # and three rivals' sweeps were a tenth of a step.
                 c["continuous"] = False
+            elif c["type"] == "CapsuleCollider":
+                comps[i] = _capsule_as_box(c)
+            elif c["type"] in ("ConeTwistJoint", "HingeJoint"):
+                c["solverIterations"] = RIVAL_JOINT_ROUNDS
             elif c["type"] == "PlayerController":
                 comps[i] = comp("EnemyController", Bound=c["Bound"], bod=c["bod"], sp1=c["sp1"],
                                 face1=c["face1"], face2=c["face2"], face3=c["face3"],

@@ -321,6 +321,65 @@ TEST_F(ColliderTest, OutsideTheBoundsAndPastTheRoomObjectsStillMeet) {
   EXPECT_LT(passes.Position().y, -2);
 }
 
+// The quick look at whether a collider changed shape agrees with building its shape anew, for
+// every field of every kind.
+struct ShapeEdit {
+  const char* name;
+  Collider& (*make)(GameObject&);
+  void (*edit)(Collider&);
+};
+
+class ShapeEdits : public ColliderTest, public ::testing::WithParamInterface<ShapeEdit> {};
+
+TEST_P(ShapeEdits, AreSeenWithoutBuildingTheShape) {
+  Collider& c = GetParam().make(Object("Thing", {0, 0, 0}));
+  ColliderShape built = c.Shape();
+  EXPECT_TRUE(c.Matches(built));
+  GetParam().edit(c);
+  EXPECT_FALSE(c.Matches(built));
+  EXPECT_TRUE(c.Matches(c.Shape()));
+}
+
+template <class T>
+Collider& Make(GameObject& o) {
+  return o.AddComponent<T>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShapeEdits,
+    ::testing::Values(
+        ShapeEdit{"BoxSize", Make<BoxCollider>,
+                  [](Collider& c) { static_cast<BoxCollider&>(c).size.y = 3; }},
+        ShapeEdit{"SphereRadius", Make<SphereCollider>,
+                  [](Collider& c) { static_cast<SphereCollider&>(c).radius = 2; }},
+        ShapeEdit{"CapsuleRadius", Make<CapsuleCollider>,
+                  [](Collider& c) { static_cast<CapsuleCollider&>(c).radius = 2; }},
+        ShapeEdit{"CapsuleHeight", Make<CapsuleCollider>,
+                  [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 5; }},
+        ShapeEdit{"CapsuleDirection", Make<CapsuleCollider>,
+                  [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = 0; }},
+        ShapeEdit{"MeshConvex",
+                  [](GameObject& o) -> Collider& {
+                    auto& m = o.AddComponent<MeshCollider>();
+                    m.SetMesh(Cube(1));
+                    return m;
+                  },
+                  [](Collider& c) { static_cast<MeshCollider&>(c).convex = true; }},
+        ShapeEdit{"MeshEdited",
+                  [](GameObject& o) -> Collider& {
+                    auto& m = o.AddComponent<MeshCollider>();
+                    m.SetMesh(Cube(1));
+                    return m;
+                  },
+                  [](Collider& c) { ++static_cast<MeshCollider&>(c).GetMesh()->version; }},
+        ShapeEdit{"MeshFromSource",
+                  [](GameObject& o) -> Collider& {
+                    o.AddComponent<MeshHolder>().mesh = Cube(1);
+                    return o.AddComponent<MeshCollider>();
+                  },
+                  [](Collider& c) { c.gameObject().GetComponent<MeshHolder>()->mesh = Cube(2); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 struct BoundsCase {
   const char* name;
   void (*build)(GameObject&);

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "physics/HitLog.h"
+#include "physics/ReportContract.h"
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsFactory.h"
@@ -28,9 +29,11 @@ void Keep(std::vector<uint32_t>& out, float f) {
 
 Outcome PlayOnce() {
   HitLog::Journal().clear();
+  ReportContract contract;
   Engine engine(WOB_FIXTURES "/physics", nullptr);
   engine.SetLogToStderr(false);
   engine.SetPhysics(CreateBulletWorld(engine));
+  contract.Watch(engine.Physics());
   GameObject& ground = engine.CreateObject("Ground");
   ground.transform().SetPosition({0, -0.5f, 0});
   ground.AddComponent<BoxCollider>().size = {60, 1, 60};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "physics/HitLog.h"
+#include "physics/ReportContract.h"
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -15,21 +16,28 @@
 
 namespace wob::test {
 
-// An engine with the Bullet world and helpers to put simple bodies into it.
+// An engine with the Bullet world and helpers to put simple bodies into it; every report it
+// makes is checked against the contract as it goes out.
 class PhysicsTestBase : public ::testing::Test {
  protected:
   PhysicsTestBase() : engine(WOB_FIXTURES "/physics", nullptr) {
     engine.SetLogToStderr(false);
     engine.SetPhysics(CreateBulletWorld(engine));
+    contract.Watch(engine.Physics());
     HitLog::Journal().clear();
   }
 
   PhysicsWorld& world() { return *engine.Physics(); }
   std::vector<std::string>& journal() { return HitLog::Journal(); }
 
-  // One physics step per frame.
+  // One physics step per frame, each followed by the world's own checks of its records.
   void Steps(int n) {
-    for (int i = 0; i < n; ++i) engine.RunFrame(0.02f);
+    for (int i = 0; i < n; ++i) {
+      engine.RunFrame(0.02f);
+      if (auto* w = dynamic_cast<bullet::BulletWorld*>(engine.Physics())) {
+        for (const std::string& p : w->Validate()) ADD_FAILURE() << "after step " << i << ": " << p;
+      }
+    }
   }
 
   GameObject& Object(const std::string& name, Vec3 position, GameObject* parent = nullptr) {
@@ -76,6 +84,7 @@ class PhysicsTestBase : public ::testing::Test {
     return out;
   }
 
+  ReportContract contract;  // outlives the engine, whose last exits it hears
   Engine engine;
 };
 

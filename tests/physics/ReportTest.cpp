@@ -1,3 +1,5 @@
+#include <gtest/gtest-spi.h>
+
 #include <algorithm>
 
 #include "physics/PhysicsTestBase.h"
@@ -455,6 +457,50 @@ TEST_F(ReportTest, AListenerAddedMidContactHearsTheStays) {
   Steps(3);
   EXPECT_EQ(Count(journal(), "ground:ContactStay:Ball"), 3);
 }
+
+// The checker itself: each broken sequence is caught, the sound one passes.
+struct SequenceCase {
+  const char* name;
+  const char* steps;  // E(nter), S(tay), X (exit) to both sides; a space starts a step
+  bool sound;
+};
+
+class ContractSequences : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(ContractSequences, AreCheckedAsTheyGoOut) {
+  auto play = [] {
+    ReportContract contract;
+    contract.StepBegins();
+    for (const char* c = GetParam().steps; *c; ++c) {
+      if (*c == ' ') {
+        contract.StepBegins();
+        continue;
+      }
+      auto kind = *c == 'E'   ? bullet::ReportKind::Enter
+                  : *c == 'S' ? bullet::ReportKind::Stay
+                              : bullet::ReportKind::Exit;
+      contract.Heard(kind, {1, 2, false}, true);
+      contract.Heard(kind, {1, 2, false}, false);
+    }
+  };
+  ::testing::TestPartResultArray failures;
+  {
+    ::testing::ScopedFakeTestPartResultReporter catcher(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    play();
+  }
+  EXPECT_EQ(failures.size() == 0, GetParam().sound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ContractSequences,
+                         ::testing::Values(SequenceCase{"Sound", "E S S X E", true},
+                                           SequenceCase{"StayFirst", "S", false},
+                                           SequenceCase{"ExitFirst", "X", false},
+                                           SequenceCase{"EnterTwice", "E E", false},
+                                           SequenceCase{"StayInTheEntersStep", "ES", false},
+                                           SequenceCase{"TwoStaysInAStep", "E SS", false},
+                                           SequenceCase{"StayAfterExit", "E X S", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace wob::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "backends/bullet/BulletWorldRecords.h"
 #include "platform/Engine.h"
@@ -44,12 +45,11 @@ R* Enrol(S& sim, std::vector<std::unique_ptr<R>>& records, PhysicsWorld* world,
 }
 
 // Sweep and prune over the world's bounds: the figures' limbs move a little each step, which
-// it follows along its sorted axes where a tree re-inserts them. Without the ray accelerator,
-// a second tree of every object that only ray and box queries would use.
+// it follows along its sorted axes where a tree re-inserts them. It keeps a tree beside them
+// for the sweeps of fast bodies, which would meet every object one by one without it.
 std::unique_ptr<btBroadphaseInterface> NewBroadphase(int room, const Bounds& bounds) {
   Vec3 lo = bounds.min, hi = bounds.max;
-  return std::make_unique<bt32BitAxisSweep3>(ToBt(lo), ToBt(hi), static_cast<unsigned>(room),
-                                             nullptr, true);
+  return std::make_unique<bt32BitAxisSweep3>(ToBt(lo), ToBt(hi), static_cast<unsigned>(room));
 }
 
 }  // namespace
@@ -276,12 +276,18 @@ void BulletWorld::Remove(Joint& j) {
 
 void BulletWorld::Step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
+  if (ReportListener* l = book_.Listener()) l->StepBegins();
   Sync(dt);
   Simulate(dt);
   WriteBack();
   book_.DeliverOwed();
   CollectHits();
   book_.Report(hits_, points_);
+#ifdef WOB_VALIDATE
+  std::vector<std::string> problems = Validate();
+  for (const std::string& p : problems) engine_.Log("physics: unsound after a step: " + p);
+  if (!problems.empty()) std::abort();
+#endif
 }
 
 }  // namespace wob::bullet

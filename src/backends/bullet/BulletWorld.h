@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "backends/bullet/JointTree.h"
@@ -12,7 +13,8 @@
 
 namespace wob {
 class Engine;
-}
+class Transform;
+}  // namespace wob
 
 namespace wob::bullet {
 
@@ -54,6 +56,13 @@ class BulletWorld final : public PhysicsWorld {
   btDiscreteDynamicsWorld& Native() { return *world_; }
   btRigidBody* NativeBody(const Rigidbody& body) const;
   size_t ReportedPairs() const { return book_.PairCount(); }
+  // Hears every report before the components do (tests check their order with it).
+  void SetReportListener(ReportListener* listener) { book_.SetListener(listener); }
+  // What does not hold of the records (nothing, when they are sound): each list in serial
+  // order and its components pointing back, a body's compound matching its solids, joined
+  // lists that agree both ways with the joints, and the report book's own. The sanitizer
+  // build runs it after every step.
+  std::vector<std::string> Validate() const;
 
  private:
   struct Tag;
@@ -77,6 +86,7 @@ class BulletWorld final : public PhysicsWorld {
   static void ClampSpin(BodyRec& r);
   void PlaceGhosts(BodyRec& r);
   void WriteBack();
+  void WritePose(BodyRec& r, Transform& t, const btTransform& frame);
   void CollectHits();
 
   // --- pieces

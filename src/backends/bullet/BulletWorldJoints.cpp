@@ -135,6 +135,8 @@ void BulletWorld::ApplyJointLimits(JointRec& j) {
   // Two bodies that cannot move have nothing to solve.
   bool still = j.a->kinematic && (!j.b || j.b->kinematic);
   if (c.isEnabled() == still) c.setEnabled(!still);
+  int rounds = j.joint->solverIterations > 0 ? j.joint->solverIterations : -1;
+  if (c.getOverrideNumSolverIterations() != rounds) c.setOverrideNumSolverIterations(rounds);
   if (ConeTwistJoint* cone = j.cone) {
     float l[3] = {cone->swing1, cone->swing2, cone->twist};
     if (l[0] == j.limits[0] && l[1] == j.limits[1] && l[2] == j.limits[2]) return;

@@ -85,6 +85,11 @@ struct BulletWorld::BodyRec {
   std::vector<ColliderRec*> ghosts;  // riding triggers
   std::vector<ColliderRec*> solids;  // compound children; null once left
   TransformWatch watch;              // its transform and every parent
+  // Its parent's pose as last written under (see WritePose), and the parents it came from.
+  TransformWatch above;
+  bool parentKnown = false;
+  Vec3 parentPosition;
+  Quat parentTurnBack;
   btTransform comInverse = btTransform::getIdentity();
   btTransform com = btTransform::getIdentity();  // centre of mass in the transform frame
   int island = -1;                               // scratch of the joint passes

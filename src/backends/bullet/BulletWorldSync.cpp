@@ -141,7 +141,7 @@ void BulletWorld::SyncCollider(ColliderRec& r) {
   // Nothing written since it was built (nearly every collider, nearly every step).
   if (r.built && !r.attachDirty && !moved && !(r.body && r.body->chainMoved) &&
       c.isTrigger == r.trigger && c.center == r.center && c.friction == r.friction &&
-      c.bounciness == r.bounciness && c.gameObject().Layer() == r.layer && c.Shape() == r.desc)
+      c.bounciness == r.bounciness && c.gameObject().Layer() == r.layer && c.Matches(r.desc))
     return;
   bool recapture = moved || !r.built;
   if (r.attachDirty || moved) {

@@ -7,10 +7,55 @@ int JointTree::Root(int body) {
   return body;
 }
 
+bool JointTree::SameJoins(int n, const std::vector<Link>& links) const {
+  if (n != planned_ || links.size() != joinedA_.size()) return false;
+  for (size_t k = 0; k < links.size(); ++k) {
+    if (links[k].a != joinedA_[k] || links[k].b != joinedB_[k]) return false;
+  }
+  return true;
+}
+
 void JointTree::Solve(const std::vector<float>& masses, const std::vector<Link>& links) {
   const int n = static_cast<int>(masses.size());
-  const int m = static_cast<int>(links.size());
+  if (!SameJoins(n, links)) Plan(n, links);
   shift_.assign(n, btVector3(0, 0, 0));
+  for (const Island& island : islands_) {
+    const Step* steps = &steps_[island.first];
+    if (island.hold >= 0) {
+      const Link& h = links[island.hold];
+      // The held body goes where its hold says.
+      shift_[steps[0].body] = h.a != kHeld ? h.pivotB - h.pivotA : h.pivotA - h.pivotB;
+    }
+    for (int k = 1; k < island.count; ++k) {
+      const Step& st = steps[k];
+      const Link& l = links[st.link];
+      shift_[st.body] = shift_[st.from] + (st.fromA ? l.pivotA - l.pivotB : l.pivotB - l.pivotA);
+    }
+    if (island.hold >= 0) continue;
+    btVector3 sum(0, 0, 0);
+    btScalar mass = 0;
+    for (int k = 0; k < island.count; ++k) {
+      int b = steps[k].body;
+      sum += shift_[b] * masses[b];
+      mass += masses[b];
+    }
+    btVector3 mean = mass > 0 ? sum / mass : btVector3(0, 0, 0);
+    for (int k = 0; k < island.count; ++k) shift_[steps[k].body] -= mean;
+  }
+}
+
+// Finds the islands that close and the order each is walked in.
+void JointTree::Plan(int n, const std::vector<Link>& links) {
+  const int m = static_cast<int>(links.size());
+  planned_ = n;
+  joinedA_.resize(m);
+  joinedB_.resize(m);
+  for (int k = 0; k < m; ++k) {
+    joinedA_[k] = links[k].a;
+    joinedB_[k] = links[k].b;
+  }
+  steps_.clear();
+  islands_.clear();
   left_.clear();
   parent_.resize(n);
   for (int i = 0; i < n; ++i) parent_[i] = i;
@@ -59,19 +104,10 @@ void JointTree::Solve(const std::vector<float>& masses, const std::vector<Link>&
     if (hold_[r] >= 0) {
       const Link& h = links[hold_[r]];
       start = h.a != kHeld ? h.a : h.b;
-      // The held body goes where its hold says.
-      shift_[start] = h.a != kHeld ? h.pivotB - h.pivotA : h.pivotA - h.pivotB;
     }
+    islands_.push_back({hold_[r], static_cast<int>(steps_.size()), 0});
     Walk(start, links);
-    if (hold_[r] >= 0) continue;
-    btVector3 sum(0, 0, 0);
-    btScalar mass = 0;
-    for (int b : queue_) {
-      sum += shift_[b] * masses[b];
-      mass += masses[b];
-    }
-    btVector3 mean = mass > 0 ? sum / mass : btVector3(0, 0, 0);
-    for (int b : queue_) shift_[b] -= mean;
+    islands_.back().count = static_cast<int>(steps_.size()) - islands_.back().first;
   }
   for (int k = 0; k < m; ++k) {
     const Link& l = links[k];
@@ -79,22 +115,20 @@ void JointTree::Solve(const std::vector<float>& masses, const std::vector<Link>&
   }
 }
 
-// Breadth first from `start`, whose shift is set: each body follows the one it hangs from.
-// Leaves the island's bodies in queue_.
+// Breadth first from `start`: each body follows the one it hangs from.
 void JointTree::Walk(int start, const std::vector<Link>& links) {
-  queue_.clear();
-  queue_.push_back(start);
+  size_t first = steps_.size();
+  steps_.push_back({start, -1, -1, false});
   seen_[start] = 1;
-  for (size_t q = 0; q < queue_.size(); ++q) {
-    int u = queue_[q];
+  for (size_t q = first; q < steps_.size(); ++q) {
+    int u = steps_[q].body;
     for (int e = edgeStart_[u]; e < edgeStart_[u + 1]; ++e) {
       const Link& l = links[edges_[e]];
       bool fromA = l.a == u;
       int v = fromA ? l.b : l.a;
       if (seen_[v]) continue;
       seen_[v] = 1;
-      shift_[v] = shift_[u] + (fromA ? l.pivotA - l.pivotB : l.pivotB - l.pivotA);
-      queue_.push_back(v);
+      steps_.push_back({v, u, edges_[e], fromA});
     }
   }
 }

@@ -20,14 +20,33 @@ class JointTree {
   };
 
   // `masses` has one entry per moving body. Afterwards Shift(i) moves body i, and Left() lists
-  // the links (by index) of the islands that were not closed.
+  // the links (by index) of the islands that were not closed. The islands and the order of the
+  // walks are kept while the links join the same bodies as in the last call.
   void Solve(const std::vector<float>& masses, const std::vector<Link>& links);
   const btVector3& Shift(int body) const { return shift_[body]; }
   const std::vector<int>& Left() const { return left_; }
 
  private:
+  // One body reached by the walk: from body `from` over link `link` (its a side when fromA).
+  struct Step {
+    int body, from, link;
+    bool fromA;
+  };
+  // A closed island: its steps, the first of which is its start (from and link -1), and the
+  // link that holds it, or -1 when its centre of mass stays.
+  struct Island {
+    int hold, first, count;
+  };
+
   int Root(int body);
+  void Plan(int n, const std::vector<Link>& links);
   void Walk(int start, const std::vector<Link>& links);
+  bool SameJoins(int n, const std::vector<Link>& links) const;
+
+  std::vector<Step> steps_;
+  std::vector<Island> islands_;
+  std::vector<int> joinedA_, joinedB_;  // the links' bodies when the plan was made
+  int planned_ = -1;                    // bodies then
 
   std::vector<btVector3> shift_;
   std::vector<int> left_;

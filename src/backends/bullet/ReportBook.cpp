@@ -117,7 +117,7 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
       const Entry& gone = pairs_[p];
       const Pair& pair = pool_[gone.slot];
       if (pair.announced && !pair.dead) {
-        events_.push_back({Kind::Exit, gone.slot, 0, 0});
+        events_.push_back({Kind::Exit, gone.slot, 0, 0, true});
       } else {
         Release(gone.slot);
       }
@@ -157,14 +157,21 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
         Refresh(old.hi, hit.hi, hit.hiBody);
         old.loVelocity = hit.loVelocity;
         old.hiVelocity = hit.hiVelocity;
-        events_.push_back({old.announced ? Kind::Stay : Kind::Enter, slot, first, count});
+        events_.push_back(
+            {old.announced ? Kind::Stay : Kind::Enter, slot, first, count, old.announced});
         next_.push_back(pairs_[p]);
       }
       ++p;
     } else {
       uint32_t slot = Take();
-      pool_[slot] = Pair{MakeSide(hit.lo, hit.loBody), MakeSide(hit.hi, hit.hiBody), hit.loVelocity,
-                         hit.hiVelocity, hit.key.trigger};
+      pool_[slot] = Pair{MakeSide(hit.lo, hit.loBody),
+                         MakeSide(hit.hi, hit.hiBody),
+                         hit.loVelocity,
+                         hit.hiVelocity,
+                         hit.key.trigger,
+                         false,
+                         false,
+                         hit.key};
       events_.push_back({Kind::Enter, slot, first, count});
       next_.push_back({hit.key, slot});
     }
@@ -191,6 +198,7 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
     if (pair.dead) continue;
     if (e.kind == Kind::Enter) pair.announced = true;
     const ContactPoint* pts = points_.data() + e.first;
+    Tell(e.kind, pair);
     Deliver(e.kind, pair.trigger, pair.lo, pair.hi, pair.loVelocity, pair.hiVelocity, pts, e.count,
             1, true);
     Deliver(e.kind, pair.trigger, pair.hi, pair.lo, pair.hiVelocity, pair.loVelocity, pts, e.count,
@@ -222,7 +230,14 @@ void ReportBook::DeliverOwed() {
   }
 }
 
+void ReportBook::Tell(Kind kind, const Pair& pair) const {
+  if (!listener_) return;
+  listener_->Heard(kind, pair.key, true);
+  listener_->Heard(kind, pair.key, false);
+}
+
 void ReportBook::DeliverExit(const Pair& pair) {
+  Tell(Kind::Exit, pair);
   Deliver(Kind::Exit, pair.trigger, pair.lo, pair.hi, {}, {}, nullptr, 0, 1, false);
   Deliver(Kind::Exit, pair.trigger, pair.hi, pair.lo, {}, {}, nullptr, 0, -1, false);
 }
@@ -286,6 +301,39 @@ void ReportBook::Deliver(Kind kind, bool trigger, const Side& self, const Side& 
     }
     return (o = otherCollider()) != nullptr;
   });
+}
+
+std::vector<std::string> ReportBook::Validate() const {
+  std::vector<std::string> problems;
+  std::vector<char> used(pool_.size(), 0);
+  for (uint32_t slot : spare_) {
+    if (slot < used.size()) used[slot] = 1;
+  }
+  for (size_t i = 0; i < pairs_.size(); ++i) {
+    const Entry& e = pairs_[i];
+    std::string pair = "pair " + std::to_string(e.key.lo) + "-" + std::to_string(e.key.hi);
+    if (i > 0 && !(pairs_[i - 1].key < e.key)) problems.push_back(pair + ": out of key order");
+    if (e.slot >= pool_.size()) {
+      problems.push_back(pair + ": slot past the pool");
+      continue;
+    }
+    if (used[e.slot]) problems.push_back(pair + ": slot shared or free");
+    used[e.slot] = 1;
+    const Pair& p = pool_[e.slot];
+    if (!(p.key == e.key)) problems.push_back(pair + ": holds another pair's key");
+    if (p.dead) problems.push_back(pair + ": left but still listed");
+  }
+  // The last report's events: one a pair.
+  std::vector<uint32_t> slots;
+  for (const Event& e : events_) {
+    if ((e.kind == Kind::Stay || e.kind == Kind::Exit) && !e.announced)
+      problems.push_back("a stay or an exit of a pair never entered");
+    slots.push_back(e.slot);
+  }
+  std::sort(slots.begin(), slots.end());
+  if (std::adjacent_find(slots.begin(), slots.end()) != slots.end())
+    problems.push_back("two reports of one pair in one step");
+  return problems;
 }
 
 }  // namespace wob::bullet

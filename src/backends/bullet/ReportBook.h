@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/Object.h"
@@ -36,6 +37,17 @@ struct Hit {
   bool held = false;              // both sides asleep: the pair goes on without a report
 };
 
+enum class ReportKind { Enter, Stay, Exit };
+
+// Hears every report as it goes out, both sides of it, before the components do: what checks
+// the order of reports watches.
+class ReportListener {
+ public:
+  virtual ~ReportListener() = default;
+  virtual void StepBegins() {}
+  virtual void Heard(ReportKind kind, const PairKey& pair, bool lowerSide) = 0;
+};
+
 // Keeps the pairs that touch from step to step and turns the changes into enter, stay and
 // exit hooks on the components of both sides (the collider's object and its body's object).
 class ReportBook {
@@ -51,6 +63,11 @@ class ReportBook {
   void Freed() { ++frees_; }
   void Clear();
   size_t PairCount() const { return pairs_.size(); }
+  void SetListener(ReportListener* listener) { listener_ = listener; }
+  ReportListener* Listener() const { return listener_; }
+  // What does not hold of the book between steps (nothing, when it is sound): one entry per
+  // pair in key order, each in a slot of its own, no stay or exit of a pair never entered.
+  std::vector<std::string> Validate() const;
 
  private:
   // The refs tell when something was freed; the plain pointers are what they held, good
@@ -71,17 +88,19 @@ class ReportBook {
     bool trigger = false;
     bool announced = false;
     bool dead = false;  // left during a report; erased when the report ends
+    PairKey key;
   };
   // The list of pairs by key; the pairs themselves stay put in `pool_` from step to step.
   struct Entry {
     PairKey key;
     uint32_t slot = 0;
   };
-  enum class Kind { Enter, Stay, Exit };
+  using Kind = ReportKind;
   struct Event {
     Kind kind;
     uint32_t slot = 0;            // the pair
     size_t first = 0, count = 0;  // enter and stay: its points
+    bool announced = false;       // the pair's enter had gone out before this report
   };
 
   static Side MakeSide(Collider* c, Rigidbody* body);
@@ -89,6 +108,7 @@ class ReportBook {
   template <class F>
   void ForEachReceiver(const Side& side, bool fresh, uint8_t hook, F&& f);
   void DeliverExit(const Pair& pair);
+  void Tell(Kind kind, const Pair& pair) const;
   void Deliver(Kind kind, bool trigger, const Side& self, const Side& other, Vec3 selfVelocity,
                Vec3 otherVelocity, const ContactPoint* points, size_t count, float normalSign,
                bool fresh);
@@ -112,6 +132,7 @@ class ReportBook {
   std::vector<Event> events_;
   std::vector<ContactPoint> points_;
   Contact contact_;
+  ReportListener* listener_ = nullptr;
 };
 
 }  // namespace wob::bullet

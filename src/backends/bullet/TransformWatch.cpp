@@ -17,6 +17,14 @@ void TransformWatch::Capture(const Transform& from, const Transform* stop) {
   }
 }
 
+void TransformWatch::Touched(const Transform& from) {
+  if (count_ > 0 && near_[0].transform == &from) {
+    near_[0].version = from.Version();
+  } else {
+    Capture(from, nullptr);
+  }
+}
+
 bool TransformWatch::Changed(const Transform& from, const Transform* stop) const {
   if (count_ < 0) return true;
   int i = 0;

@@ -17,6 +17,8 @@ class TransformWatch {
   void Capture(const Transform& from, const Transform* stop);
   bool Changed(const Transform& from, const Transform* stop) const;
   int Depth() const { return count_; }
+  // `from` itself was written and nothing above it since the last look: takes its version.
+  void Touched(const Transform& from);
 
  private:
   struct Link {

@@ -1,7 +1,7 @@
 #include "game/player/FootHandDetection.h"
 
 #include "platform/ComponentRegistry.h"
-#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 
 namespace wob {
@@ -16,7 +16,7 @@ bool PassesThrough(const Contact& contact) {
 }  // namespace
 
 void FootHandDetection::OnStart() {
-  cc = GetComponent<CapsuleCollider>();
+  cc = GetComponent<Collider>();
   if (cc) cc->isTrigger = false;
 }
 

@@ -17,4 +17,8 @@ ColliderShape BoxCollider::Shape() const {
   return s;
 }
 
+bool BoxCollider::Matches(const ColliderShape& built) const {
+  return built.kind == ColliderShape::Kind::Box && built.size == size;
+}
+
 }  // namespace wob

@@ -9,6 +9,7 @@ class BoxCollider : public Collider {
   Vec3 size = Vec3::One();
 
   ColliderShape Shape() const override;
+  bool Matches(const ColliderShape& built) const override;
 };
 
 }  // namespace wob

@@ -21,4 +21,9 @@ ColliderShape CapsuleCollider::Shape() const {
   return s;
 }
 
+bool CapsuleCollider::Matches(const ColliderShape& built) const {
+  return built.kind == ColliderShape::Kind::Capsule && built.radius == radius &&
+         built.height == height && built.direction == direction;
+}
+
 }  // namespace wob

@@ -12,6 +12,7 @@ class CapsuleCollider : public Collider {
   int direction = 1;  // 0 x, 1 y, 2 z
 
   ColliderShape Shape() const override;
+  bool Matches(const ColliderShape& built) const override;
 };
 
 }  // namespace wob

@@ -38,6 +38,9 @@ class Collider : public Component {
   float bounciness = 0;
 
   virtual ColliderShape Shape() const = 0;
+  // Whether Shape() would give `built`, without making one: the physics asks it of every
+  // collider every step.
+  virtual bool Matches(const ColliderShape& built) const { return Shape() == built; }
   static constexpr bool kTakesNoReports = true;  // see the hooks below
 
   // The body this collider moves with: the nearest active body on this object or above.

@@ -21,6 +21,9 @@ class Joint : public Component {
   // the moment the joint forms.
   bool autoConfigureConnectedAnchor = true;
   Vec3 connectedAnchor;  // in the connected body's local space (world space without one)
+  // Rounds of the velocity solver this joint takes part in, at most the world's; 0: all of
+  // them. A figure whose pose nobody looks at closely can do with fewer.
+  int solverIterations = 0;
 
   // The pivot as seen on this body and on the connected body; they drift apart when the
   // joint stretches.

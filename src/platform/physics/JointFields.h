@@ -14,7 +14,8 @@ void AddJointFields(TypeBuilder<T>& t) {
       .Field("axis", static_cast<Vec3 T::*>(&Joint::axis))
       .Field("autoConfigureConnectedAnchor",
              static_cast<bool T::*>(&Joint::autoConfigureConnectedAnchor))
-      .Field("connectedAnchor", static_cast<Vec3 T::*>(&Joint::connectedAnchor));
+      .Field("connectedAnchor", static_cast<Vec3 T::*>(&Joint::connectedAnchor))
+      .Field("solverIterations", static_cast<int T::*>(&Joint::solverIterations));
 }
 
 }  // namespace wob

@@ -27,4 +27,11 @@ ColliderShape MeshCollider::Shape() const {
   return s;
 }
 
+bool MeshCollider::Matches(const ColliderShape& built) const {
+  auto kind = convex ? ColliderShape::Kind::ConvexMesh : ColliderShape::Kind::TriangleMesh;
+  if (built.kind != kind) return false;
+  if (mesh_) return built.mesh == mesh_ && built.meshVersion == mesh_->version;
+  return Shape() == built;
+}
+
 }  // namespace wob

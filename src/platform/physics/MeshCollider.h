@@ -18,6 +18,7 @@ class MeshCollider : public Collider {
   MeshPtr GetMesh() const;
 
   ColliderShape Shape() const override;
+  bool Matches(const ColliderShape& built) const override;
 
  private:
   MeshPtr mesh_;

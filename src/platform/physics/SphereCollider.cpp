@@ -17,4 +17,8 @@ ColliderShape SphereCollider::Shape() const {
   return s;
 }
 
+bool SphereCollider::Matches(const ColliderShape& built) const {
+  return built.kind == ColliderShape::Kind::Sphere && built.radius == radius;
+}
+
 }  // namespace wob

@@ -10,6 +10,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 
   ColliderShape Shape() const override;
+  bool Matches(const ColliderShape& built) const override;
 };
 
 }  // namespace wob
