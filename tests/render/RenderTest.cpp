@@ -10,6 +10,7 @@
 #include "backends/gles/CameraView.h"
 #include "backends/gles/Offscreen.h"
 #include "backends/gles/TextureCache.h"
+#include "game/stage/GameTextures.h"
 #include "platform/Engine.h"
 #include "platform/SceneFader.h"
 #include "platform/fx/ParticleSystem.h"
@@ -17,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/TexturePainters.h"
 #include "platform/ui/Image.h"
 
 namespace wob {
@@ -260,7 +262,8 @@ TEST_F(RenderTest, WhatStandsBeforeTheFigureFadesAndComesBackOnceAside) {
 }
 
 // A texture name from data is one plain name inside the data folder; anything else draws as
-// the missing texture, even where a file is there to be read.
+// the missing texture, even where a file is there to be read. The game's own names are
+// painted by the game.
 TEST(TextureCacheTest, TextureNamesStayInsideTheDataFolder) {
   gles::Offscreen context;
   std::string error;
@@ -285,6 +288,14 @@ TEST(TextureCacheTest, TextureNamesStayInsideTheDataFolder) {
   for (const char* name :
        {"../outside/evil", "../../etc/passwd", "sub/plain", "a\\b", "link", "..", "plain\nx"}) {
     EXPECT_EQ(cache.Get(name), missing) << name;
+  }
+  // The game's own textures come from its painters, not from the engine's patterns.
+  for (const std::string& name : GameTextureNames()) {
+    EXPECT_TRUE(gles::GeneratePattern(name).rgba.empty()) << name;
+    const TexturePainter* painter = FindTexturePainter(name);
+    ASSERT_NE(painter, nullptr) << name;
+    EXPECT_FALSE((*painter)().rgba.empty()) << name;
+    EXPECT_NE(cache.Get(name), missing) << name;
   }
   std::string nul("plain\0x", 7);
   EXPECT_EQ(cache.Get(nul), missing) << "a NUL inside";
