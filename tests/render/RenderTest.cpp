@@ -249,6 +249,16 @@ TEST_F(RenderTest, WhatStandsBeforeTheFigureFadesAndComesBackOnceAside) {
   Rgb through = seen.At(at), figure = open.At(at);
   EXPECT_LT(through.Diff(figure), hidden.At(at).Diff(figure) / 2) << "the figure shows through";
 
+  // Something against the lens fades though it is off the lines to the figure.
+  GameObject& lens = engine.CreateObject("Lens");
+  lens.transform().SetPosition({0.9f, 3.2f, -6.2f});
+  lens.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+  lens.AddComponent<MeshRenderer>();
+  DRAW_OR_SKIP(seen);
+  EXPECT_EQ(seen.stats.faded, 2) << "the wall and what stands at the lens";
+  engine.Destroy(lens);
+  engine.RunFrame(1.0f / 60);
+
   // Aside, it comes back over the fade time, then joins its batch again.
   wall.transform().SetPosition({2.5f, 1, 4});
   Picture back;

@@ -198,7 +198,7 @@ float SceneRenderer::FadeOf(Tracked& t, bool fresh, const MeshRenderer& r, const
       t.boxOf = &mesh;
       t.boxVersion = mesh.version;
     }
-    if (f.sight.Blocked(mesh, t.box, world)) target = std::clamp(f.settings->sightFade, 0.0f, 1.0f);
+      if (f.sight.Blocked(mesh, t.box, world)) target = std::clamp(f.settings->sightFade, 0.0f, 1.0f);
   }
   if (fresh || f.settings->sightFadeTime <= 0) return target;
   float step = f.dt / f.settings->sightFadeTime;
@@ -435,9 +435,10 @@ void SceneRenderer::Render(Engine& engine, int width, int height, RenderStats& s
   f.settings = &RenderSettings::ActiveOrDefaults(engine);
   f.dt = engine.GetTime().FrameDelta();
   if (GameObject* focus = cam->focus.get()) {
-    f.sight = SightLine(camPos_, G(focus->transform().Position()), glm::vec3(f.cv.world[0]),
-                        glm::vec3(f.cv.world[1]), std::max(f.settings->sightRadius, 0.0f),
-                        std::max(f.settings->sightMargin, 0.0f));
+    f.sight =
+        SightLine(camPos_, G(focus->transform().Position()), glm::vec3(f.cv.world[0]),
+                  glm::vec3(f.cv.world[1]), std::max(f.settings->sightRadius, 0.0f),
+                  std::max(f.settings->sightMargin, 0.0f), std::max(f.settings->sightLens, 0.0f));
     f.figure = cam->figure.get();
   }
   SetUpLight(engine);
