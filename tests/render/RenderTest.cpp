@@ -275,10 +275,15 @@ TEST_F(RenderTest, WhatStandsBeforeTheFigureFadesAndComesBackOnceAside) {
 // the missing texture, even where a file is there to be read. The game's own names are
 // painted by the game.
 TEST(TextureCacheTest, TextureNamesStayInsideTheDataFolder) {
-  gles::Offscreen context;
-  std::string error;
-  if (!context.Create(4, 4, &error)) GTEST_SKIP() << "no offscreen GLES context: " << error;
-  context.MakeCurrent();
+  // Kept for the process, as the screenshots' context is: EGL leaks a little on teardown.
+  static gles::Offscreen* context = nullptr;
+  static std::string error;
+  if (!context && error.empty()) {
+    auto made = std::make_unique<gles::Offscreen>();
+    if (made->Create(4, 4, &error)) context = made.release();
+  }
+  if (!context) GTEST_SKIP() << "no offscreen GLES context: " << error;
+  context->MakeCurrent();
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / "wob-texture-names";
   fs::remove_all(root);
@@ -292,7 +297,8 @@ TEST(TextureCacheTest, TextureNamesStayInsideTheDataFolder) {
     std::fclose(out);
   }
   fs::create_symlink(root / "outside/evil.png", root / "data/textures/link.png");
-  gles::TextureCache cache((root / "data").string());
+  auto owned = std::make_unique<gles::TextureCache>((root / "data").string());
+  gles::TextureCache& cache = *owned;
   GLuint missing = cache.Get("no_such_texture");
   EXPECT_NE(cache.Get("checker"), missing) << "a generated pattern";
   for (const char* name :
@@ -310,7 +316,8 @@ TEST(TextureCacheTest, TextureNamesStayInsideTheDataFolder) {
   std::string nul("plain\0x", 7);
   EXPECT_EQ(cache.Get(nul), missing) << "a NUL inside";
   fs::remove_all(root);
-  context.Release();
+  owned.reset();  // its textures go with the context they were made in
+  context->Release();
 }
 
 TEST_F(RenderTest, TheFaderVeilsTheWholeFrame) {
