@@ -1,11 +1,8 @@
 #include "backends/gles/SceneRenderer.h"
 
 #include <algorithm>
-#include <cmath>
-#include <glm/gtc/type_ptr.hpp>
 
 #include "backends/gles/SceneGeometry.h"
-
 #include "platform/Engine.h"
 #include "platform/fx/Spherify.h"
 #include "platform/render/MeshRenderer.h"
@@ -19,16 +16,17 @@ constexpr size_t kStreamLimit = 6000;  // vertices; bigger moving meshes draw on
 
 }  // namespace
 
-float SceneRenderer::FadeOf(Tracked& t, bool fresh, const MeshRenderer& r, const Mesh& mesh,
+float SceneRenderer::FadeOf(Tracked& t, bool fresh, const MeshRenderer& r, const MeshPtr& mesh,
                             const glm::mat4& world, const FrameView& f) const {
   float target = 1;
   if (f.sight.On() && !(f.figure && r.transform().IsChildOf(f.figure->transform()))) {
-    if (t.boxOf != &mesh || t.boxVersion != mesh.version) {
-      t.box = SightLine::BoxOf(mesh);
-      t.boxOf = &mesh;
-      t.boxVersion = mesh.version;
+    if (t.boxOf != mesh || t.boxVersion != mesh->version) {
+      t.box = SightLine::BoxOf(*mesh);
+      t.boxOf = mesh;
+      t.boxVersion = mesh->version;
     }
-    if (f.sight.Blocked(mesh, t.box, world)) target = std::clamp(f.settings->sightFade, 0.0f, 1.0f);
+    if (f.sight.Blocked(*mesh, t.box, world))
+      target = std::clamp(f.settings->sightFade, 0.0f, 1.0f);
   }
   if (fresh || f.settings->sightFadeTime <= 0) return target;
   float step = f.dt / f.settings->sightFadeTime;
@@ -55,7 +53,7 @@ void SceneRenderer::Collect(Engine& engine, const FrameView& f, RenderStats& sta
     Tracked* t = &tracked_[r->LifeToken()];
     const bool fresh = t->serial == 0;
     if (fresh) t->serial = ++nextSerial_;
-    t->fade = FadeOf(*t, fresh, *r, *mesh, world, f);
+    t->fade = FadeOf(*t, fresh, *r, mesh, world, f);
     if (look.transparent || t->fade < 1) {
       // Out of its batch while see-through; back in once it has held still again.
       if (t->inBatch) {

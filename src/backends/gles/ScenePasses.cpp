@@ -5,7 +5,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "backends/gles/SceneGeometry.h"
-
 #include "platform/Engine.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/render/MaterialLibrary.h"

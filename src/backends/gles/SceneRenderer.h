@@ -83,7 +83,7 @@ class SceneRenderer {
     std::string key;
     uint64_t seen = 0;
     float fade = 1;  // opacity; under 1 while it stands before the figure or comes back
-    const Mesh* boxOf = nullptr;
+    MeshPtr boxOf;   // held, so a new mesh at a freed one's address is never taken for it
     uint32_t boxVersion = 0;
     SightLine::Box box;
   };
@@ -129,7 +129,7 @@ class SceneRenderer {
   GpuMesh& MeshOnGpu(const MeshPtr& mesh);
   void SetUpLight(Engine& engine);
   void Collect(Engine& engine, const FrameView& f, RenderStats& stats);
-  float FadeOf(Tracked& t, bool fresh, const MeshRenderer& r, const Mesh& mesh,
+  float FadeOf(Tracked& t, bool fresh, const MeshRenderer& r, const MeshPtr& mesh,
                const glm::mat4& world, const FrameView& f) const;
   void RebuildBatches(RenderStats& stats);
   void ShadowPass(const glm::mat4& lightViewProj, RenderStats& stats);
