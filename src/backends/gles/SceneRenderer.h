@@ -41,8 +41,10 @@ struct RenderStats {
   int faded = 0;  // renderers drawn see-through because they stand before the figure
 };
 
-// The 3D part of a frame: shadow map, opaque geometry (static batches, per-frame batches of
-// small moving meshes, single draws), sky, transparent surfaces back to front, particles.
+// The 3D part of a frame, by phase: light and shadow box (ShadowBox), collect and batch
+// (SceneBatches.cpp), then shadow map, opaque geometry (static batches, per-frame batches of
+// small moving meshes, single draws), sky, transparent surfaces back to front and particles
+// (ScenePasses.cpp). Tuning values come from the scene's RenderSettings.
 //
 // Static batching needs no flag in the data: a renderer seen unchanged (same world matrix,
 // mesh and material values) on two frames running joins the batch of its look, with its

@@ -8,7 +8,9 @@ namespace wob {
 
 class Engine;
 
-// Scene-wide look: skybox, fog, ambient light. One per scene; the first active one counts.
+// Scene-wide look: skybox, fog, ambient light, and the renderer's tuning (shadows, the fade of
+// what hides the figure). One per scene; the first active one counts, and a scene without one
+// draws with the defaults below.
 class RenderSettings : public Component {
  public:
   MaterialPtr skybox;  // a "sky" material; null draws the built-in "Sky"
