@@ -205,7 +205,7 @@ class Course(HazardPieces, LookPieces, RivalPieces):
                                components=[comp("BoxCollider", isTrigger=True,
                                                 size=(self.width, 2.0, puddle))],
                                children=[look("cube", (self.width - 0.2, 0.04, puddle),
-                                              "#3fa2ffa0", position=(0, -0.97, 0),
+                                              "WaterFlow", position=(0, -0.97, 0),
                                               shadows=False)]))
 
     def log_house(self, length, side=1):

@@ -10,6 +10,7 @@
 #include "backends/gles/CameraView.h"
 #include "backends/gles/Offscreen.h"
 #include "backends/gles/TextureCache.h"
+#include "game/stage/GameTextures.h"
 #include "platform/Engine.h"
 #include "platform/SceneFader.h"
 #include "platform/fx/ParticleSystem.h"
@@ -17,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/TexturePainters.h"
 #include "platform/ui/Image.h"
 
 namespace wob {
@@ -247,6 +249,16 @@ TEST_F(RenderTest, WhatStandsBeforeTheFigureFadesAndComesBackOnceAside) {
   Rgb through = seen.At(at), figure = open.At(at);
   EXPECT_LT(through.Diff(figure), hidden.At(at).Diff(figure) / 2) << "the figure shows through";
 
+  // Something against the lens fades though it is off the lines to the figure.
+  GameObject& lens = engine.CreateObject("Lens");
+  lens.transform().SetPosition({0.9f, 3.2f, -6.2f});
+  lens.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+  lens.AddComponent<MeshRenderer>();
+  DRAW_OR_SKIP(seen);
+  EXPECT_EQ(seen.stats.faded, 2) << "the wall and what stands at the lens";
+  engine.Destroy(lens);
+  engine.RunFrame(1.0f / 60);
+
   // Aside, it comes back over the fade time, then joins its batch again.
   wall.transform().SetPosition({2.5f, 1, 4});
   Picture back;
@@ -260,12 +272,18 @@ TEST_F(RenderTest, WhatStandsBeforeTheFigureFadesAndComesBackOnceAside) {
 }
 
 // A texture name from data is one plain name inside the data folder; anything else draws as
-// the missing texture, even where a file is there to be read.
+// the missing texture, even where a file is there to be read. The game's own names are
+// painted by the game.
 TEST(TextureCacheTest, TextureNamesStayInsideTheDataFolder) {
-  gles::Offscreen context;
-  std::string error;
-  if (!context.Create(4, 4, &error)) GTEST_SKIP() << "no offscreen GLES context: " << error;
-  context.MakeCurrent();
+  // Kept for the process, as the screenshots' context is: EGL leaks a little on teardown.
+  static gles::Offscreen* context = nullptr;
+  static std::string error;
+  if (!context && error.empty()) {
+    auto made = std::make_unique<gles::Offscreen>();
+    if (made->Create(4, 4, &error)) context = made.release();
+  }
+  if (!context) GTEST_SKIP() << "no offscreen GLES context: " << error;
+  context->MakeCurrent();
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / "wob-texture-names";
   fs::remove_all(root);
@@ -279,17 +297,27 @@ TEST(TextureCacheTest, TextureNamesStayInsideTheDataFolder) {
     std::fclose(out);
   }
   fs::create_symlink(root / "outside/evil.png", root / "data/textures/link.png");
-  gles::TextureCache cache((root / "data").string());
+  auto owned = std::make_unique<gles::TextureCache>((root / "data").string());
+  gles::TextureCache& cache = *owned;
   GLuint missing = cache.Get("no_such_texture");
   EXPECT_NE(cache.Get("checker"), missing) << "a generated pattern";
   for (const char* name :
        {"../outside/evil", "../../etc/passwd", "sub/plain", "a\\b", "link", "..", "plain\nx"}) {
     EXPECT_EQ(cache.Get(name), missing) << name;
   }
+  // The game's own textures come from its painters, not from the engine's patterns.
+  for (const std::string& name : GameTextureNames()) {
+    EXPECT_TRUE(gles::GeneratePattern(name).rgba.empty()) << name;
+    const TexturePainter* painter = FindTexturePainter(name);
+    ASSERT_NE(painter, nullptr) << name;
+    EXPECT_FALSE((*painter)().rgba.empty()) << name;
+    EXPECT_NE(cache.Get(name), missing) << name;
+  }
   std::string nul("plain\0x", 7);
   EXPECT_EQ(cache.Get(nul), missing) << "a NUL inside";
   fs::remove_all(root);
-  context.Release();
+  owned.reset();  // its textures go with the context they were made in
+  context->Release();
 }
 
 TEST_F(RenderTest, TheFaderVeilsTheWholeFrame) {

@@ -2,166 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace wob::gles {
-namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
-struct Rgb {
-  float r, g, b;
-};
-
-Rgb Mix(Rgb a, Rgb b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-uint32_t Hash(int x, int y, uint32_t seed) {
-  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-               seed * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return h ^ (h >> 16);
-}
-
-float Hash01(int x, int y, uint32_t seed) {
-  return static_cast<float>(Hash(x, y, seed) & 0xffffff) / 16777215.0f;
-}
-
-// Value noise that wraps every `period` cells, so textures tile.
-float Noise(float x, float y, int period, uint32_t seed) {
-  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-  float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-  auto at = [&](int i, int j) {
-    return Hash01(((i % period) + period) % period, ((j % period) + period) % period, seed);
-  };
-  float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-  float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
-  float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
-  return a + (b - a) * sy;
-}
-
-// Fractal noise over a unit square (u, v in 0..1), tileable.
-float Fbm(float u, float v, int base, int octaves, uint32_t seed) {
-  float sum = 0, amp = 0.5f, norm = 0;
-  int period = base;
-  for (int o = 0; o < octaves; ++o) {
-    sum += amp * Noise(u * static_cast<float>(period), v * static_cast<float>(period), period,
-                       seed + static_cast<uint32_t>(o));
-    norm += amp;
-    amp *= 0.5f;
-    period *= 2;
-  }
-  return sum / norm;
-}
-
-using Shader = std::function<void(float u, float v, float out[4])>;
-
-Picture Paint(int size, const Shader& f) {
-  Picture p;
-  p.width = p.height = size;
-  p.rgba.resize(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      float c[4] = {1, 1, 1, 1};
-      f((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
-        (static_cast<float>(y) + 0.5f) / static_cast<float>(size), c);
-      size_t i = (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
-      for (int k = 0; k < 4; ++k)
-        p.rgba[i + static_cast<size_t>(k)] =
-            static_cast<uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255 + 0.5f);
-    }
-  }
-  return p;
-}
-
-void Set(float out[4], Rgb c, float a = 1) {
-  out[0] = c.r;
-  out[1] = c.g;
-  out[2] = c.b;
-  out[3] = a;
-}
-
-float Smooth(float e0, float e1, float x) {
-  float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-  return t * t * (3 - 2 * t);
-}
-
-// A face on a transparent square: two eyes and a mouth, drawn with distance fields.
-Picture Face(std::string_view kind) {
-  return Paint(256, [kind](float u, float v, float out[4]) {
-    float x = u - 0.5f, y = 0.5f - v;  // y up
-    float ink = 0;
-    auto disc = [&](float cx, float cy, float r) {
-      float d = std::hypot(x - cx, y - cy) - r;
-      ink = std::max(ink, 1 - Smooth(-0.006f, 0.006f, d));
-    };
-    auto arc = [&](float cx, float cy, float r, float w, float from, float to) {
-      float a = std::atan2(y - cy, x - cx);
-      if (a < from || a > to) return;
-      float d = std::fabs(std::hypot(x - cx, y - cy) - r) - w;
-      ink = std::max(ink, 1 - Smooth(-0.006f, 0.006f, d));
-    };
-    auto cross = [&](float cx, float cy, float s, float w) {
-      float dx = x - cx, dy = y - cy;
-      float d1 = std::fabs(dx - dy) / std::sqrt(2.0f) - w,
-            d2 = std::fabs(dx + dy) / std::sqrt(2.0f) - w;
-      if (std::fabs(dx) < s && std::fabs(dy) < s)
-        ink = std::max(ink, 1 - Smooth(-0.006f, 0.006f, std::min(d1, d2)));
-    };
-    if (kind == "face_dizzy") {
-      cross(-0.15f, 0.08f, 0.07f, 0.018f);
-      cross(0.15f, 0.08f, 0.07f, 0.018f);
-      arc(0, -0.2f, 0.09f, 0.02f, 0.2f, kPi - 0.2f);
-    } else if (kind == "face_angry") {
-      disc(-0.15f, 0.06f, 0.045f);
-      disc(0.15f, 0.06f, 0.045f);
-      // Slanted brows.
-      for (float s : {-1.0f, 1.0f}) {
-        float dx = x - s * 0.15f, dy = y - 0.17f;
-        float along = dx * 0.94f - s * dy * 0.34f, across = s * dx * 0.34f + dy * 0.94f;
-        if (std::fabs(along) < 0.08f)
-          ink = std::max(ink, 1 - Smooth(-0.006f, 0.006f, std::fabs(across) - 0.018f));
-      }
-      arc(0, -0.28f, 0.1f, 0.02f, 0.4f, kPi - 0.4f);
-    } else if (kind == "face_open") {
-      disc(-0.15f, 0.08f, 0.05f);
-      disc(0.15f, 0.08f, 0.05f);
-      disc(0, -0.14f, 0.075f);
-    } else {
-      disc(-0.15f, 0.08f, 0.05f);
-      disc(0.15f, 0.08f, 0.05f);
-      arc(0, -0.02f, 0.16f, 0.022f, -kPi + 0.55f, -0.55f);
-    }
-    // White glints keep the eyes alive.
-    float glint = 0;
-    if (kind != "face_dizzy") {
-      for (float s : {-1.0f, 1.0f}) {
-        float d = std::hypot(x - s * 0.15f - 0.016f, y - 0.1f) - 0.014f;
-        glint = std::max(glint, 1 - Smooth(-0.004f, 0.004f, d));
-      }
-    }
-    Rgb c = Mix({0.08f, 0.06f, 0.1f}, {1, 1, 1}, glint * ink);
-    Set(out, c, ink);
-  });
-}
-
-}  // namespace
+using namespace paint;
 
 const std::vector<std::string>& PatternNames() {
   static const std::vector<std::string> names = {
-      "white", "checker", "grid",   "stripes",    "dots",      "noise",      "snow",
-      "ice",   "water",   "magma",  "wood",       "brick",     "grass",      "sand",
-      "rock",  "candy",   "clouds", "face_smile", "face_open", "face_dizzy", "face_angry"};
+      "white", "checker", "grid", "stripes", "dots",  "noise", "snow", "ice",
+      "water", "magma",   "wood", "brick",   "grass", "sand",  "rock", "clouds"};
   return names;
 }
 
 Picture GeneratePattern(std::string_view name) {
-  if (name.rfind("face_", 0) == 0) {
-    if (name == "face_smile" || name == "face_open" || name == "face_dizzy" || name == "face_angry")
-      return Face(name);
-    return {};
-  }
   if (name == "white") return Paint(4, [](float, float, float out[4]) { Set(out, {1, 1, 1}); });
   if (name == "checker") {
     return Paint(128, [](float u, float v, float out[4]) {
@@ -274,12 +127,6 @@ Picture GeneratePattern(std::string_view name) {
     return Paint(256, [](float u, float v, float out[4]) {
       float n = Fbm(u, v, 4, 6, 101);
       Set(out, Mix({0.42f, 0.4f, 0.42f}, {0.7f, 0.68f, 0.66f}, n));
-    });
-  }
-  if (name == "candy") {
-    return Paint(128, [](float u, float v, float out[4]) {
-      float s = Smooth(0.45f, 0.55f, 0.5f + 0.5f * std::sin((u + v) * 4 * kPi));
-      Set(out, Mix({1, 1, 1}, {1, 0.45f, 0.6f}, s));
     });
   }
   return {};

@@ -5,19 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/Painting.h"
+
 namespace wob::gles {
 
-// An RGBA8 picture in memory, rows from the top.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-};
+using Picture = wob::Picture;
 
-// The textures we draw ourselves, tileable: "white", "checker", "grid", "stripes", "dots",
-// "noise", "snow", "ice", "water", "magma", "wood", "brick", "grass", "sand", "rock",
-// "candy",
-// "clouds" (the sky's cloud layer), and the faces "face_smile", "face_open", "face_dizzy",
-// "face_angry" (transparent around the features). Empty picture for an unknown name.
+// The engine's own generic textures, tileable: "white", "checker", "grid", "stripes", "dots",
+// "noise", "snow", "ice", "water", "magma", "wood", "brick", "grass", "sand", "rock" and
+// "clouds" (the sky's cloud layer). Empty picture for an unknown name; a game's own textures
+// come from its painters (TexturePainters.h).
 Picture GeneratePattern(std::string_view name);
 const std::vector<std::string>& PatternNames();
 

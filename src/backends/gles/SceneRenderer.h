@@ -41,8 +41,10 @@ struct RenderStats {
   int faded = 0;  // renderers drawn see-through because they stand before the figure
 };
 
-// The 3D part of a frame: shadow map, opaque geometry (static batches, per-frame batches of
-// small moving meshes, single draws), sky, transparent surfaces back to front, particles.
+// The 3D part of a frame, by phase: light and shadow box (ShadowBox), collect and batch
+// (SceneBatches.cpp), then shadow map, opaque geometry (static batches, per-frame batches of
+// small moving meshes, single draws), sky, transparent surfaces back to front and particles
+// (ScenePasses.cpp). Tuning values come from the scene's RenderSettings.
 //
 // Static batching needs no flag in the data: a renderer seen unchanged (same world matrix,
 // mesh and material values) on two frames running joins the batch of its look, with its
@@ -83,7 +85,7 @@ class SceneRenderer {
     std::string key;
     uint64_t seen = 0;
     float fade = 1;  // opacity; under 1 while it stands before the figure or comes back
-    const Mesh* boxOf = nullptr;
+    MeshPtr boxOf;   // held, so a new mesh at a freed one's address is never taken for it
     uint32_t boxVersion = 0;
     SightLine::Box box;
   };
@@ -129,7 +131,7 @@ class SceneRenderer {
   GpuMesh& MeshOnGpu(const MeshPtr& mesh);
   void SetUpLight(Engine& engine);
   void Collect(Engine& engine, const FrameView& f, RenderStats& stats);
-  float FadeOf(Tracked& t, bool fresh, const MeshRenderer& r, const Mesh& mesh,
+  float FadeOf(Tracked& t, bool fresh, const MeshRenderer& r, const MeshPtr& mesh,
                const glm::mat4& world, const FrameView& f) const;
   void RebuildBatches(RenderStats& stats);
   void ShadowPass(const glm::mat4& lightViewProj, RenderStats& stats);

@@ -47,8 +47,8 @@ bool SegmentHitsTriangle(glm::vec3 a, glm::vec3 d, glm::vec3 p0, glm::vec3 p1, g
 }  // namespace
 
 SightLine::SightLine(glm::vec3 eye, glm::vec3 figure, glm::vec3 right, glm::vec3 up, float radius,
-                     float margin)
-    : from_(eye) {
+                     float margin, float lens)
+    : from_(eye), lens_(std::max(lens, kLensShare * glm::length(figure - eye))) {
   const glm::vec3 around[kLines] = {glm::vec3(0), right, -right, up, -up};
   for (int k = 0; k < kLines; ++k) {
     glm::vec3 end = figure + around[k] * radius;
@@ -77,6 +77,17 @@ bool SightLine::Blocked(const Mesh& mesh, const Box& box, const glm::mat4& world
   // In the mesh's own space one inverse serves the box and every triangle.
   glm::mat4 inv = glm::inverse(world);
   const glm::vec3 a(inv * glm::vec4(from_, 1));
+  if (lens_ > 0) {
+    // Small things (a rival's limb, a shard) near the eye fill the picture; the floor under
+    // the camera, as near, does not.
+    glm::vec3 size = box.hi - box.lo;
+    float largest = std::max({glm::length(glm::mat3(world) * glm::vec3(size.x, 0, 0)),
+                              glm::length(glm::mat3(world) * glm::vec3(0, size.y, 0)),
+                              glm::length(glm::mat3(world) * glm::vec3(0, 0, size.z))});
+    glm::vec3 near = glm::clamp(a, box.lo, box.hi);
+    if (largest <= kLensSize && glm::length(glm::vec3(world * glm::vec4(near, 1)) - from_) < lens_)
+      return true;
+  }
   const auto& v = mesh.vertices;
   const auto n = static_cast<uint32_t>(v.size());
   for (const glm::vec3& to : to_) {

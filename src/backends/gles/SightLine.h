@@ -8,18 +8,22 @@ namespace wob::gles {
 
 // The view that must stay clear for a camera to see what it follows: lines from the eye to
 // just short of the figure's middle and of four points around it, across the view, so what
-// hides half the figure counts too. A mesh blocks it when one of its triangles crosses a line.
+// hides half the figure counts too, and the space right at the lens. A mesh blocks it when
+// one of its triangles crosses a line, or when it is small (kLensSize across at most) and
+// comes within `lens` metres of the eye, or nearer than kLensShare of the way to the figure.
 class SightLine {
  public:
   // Meshes with more triangles (generated ground) are never taken for something in the way.
   static constexpr size_t kMaxTriangles = 4096;
   static constexpr int kLines = 5;
+  static constexpr float kLensSize = 3;
+  static constexpr float kLensShare = 0.55f;
 
   SightLine() = default;
   // `right` and `up` are the view's axes; `radius` how far round the middle the figure reaches,
   // `margin` how far short of it the lines stop.
   SightLine(glm::vec3 eye, glm::vec3 figure, glm::vec3 right, glm::vec3 up, float radius,
-            float margin);
+            float margin, float lens);
   bool On() const { return on_; }
 
   // Box of a mesh in its own space, for the cheap first test.
@@ -31,6 +35,7 @@ class SightLine {
 
  private:
   glm::vec3 from_{0}, to_[kLines];
+  float lens_ = 0;
   bool on_ = false;
 };
 

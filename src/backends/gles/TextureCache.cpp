@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/render/TexturePainters.h"
+
 namespace wob::gles {
 namespace {
 
@@ -105,7 +107,10 @@ GLuint TextureCache::Get(const std::string& name) {
       std::cerr << "renderer: cannot read " << png << ": " << stbi_failure_reason() << "\n";
     }
   }
-  if (p.rgba.empty()) p = GeneratePattern(key);
+  if (p.rgba.empty()) {
+    const TexturePainter* painter = FindTexturePainter(key);
+    p = painter ? (*painter)() : GeneratePattern(key);
+  }
   if (p.rgba.empty()) {
     std::cerr << "renderer: unknown texture '" << key << "' (no " << png << ")\n";
     return byName_.emplace(key, Missing()).first->second;

@@ -9,7 +9,8 @@
 
 namespace wob::gles {
 
-// Textures by name: DATA/textures/NAME.png when it exists, else a generated pattern.
+// Textures by name: DATA/textures/NAME.png when it exists, else one the game paints
+// (TexturePainters.h), else one of the engine's generated patterns.
 // An unknown name, or one that is not a plain file name inside the data folder, draws a loud
 // pink check once warned about, never a crash.
 class TextureCache {

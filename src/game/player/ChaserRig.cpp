@@ -44,10 +44,6 @@ void ChaserRig::OnStep() {
   }
 }
 
-}  // namespace wob
-
-namespace wob {
-
 void ChaserRig::OnFrame() {
   if (!guarded_) {
     // Cameras switched on later (the clear camera) are guarded too.

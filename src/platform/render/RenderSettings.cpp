@@ -40,7 +40,8 @@ WOB_REGISTER(RenderSettings, t) {
       .Field("sightFade", &RenderSettings::sightFade)
       .Field("sightFadeTime", &RenderSettings::sightFadeTime)
       .Field("sightRadius", &RenderSettings::sightRadius)
-      .Field("sightMargin", &RenderSettings::sightMargin);
+      .Field("sightMargin", &RenderSettings::sightMargin)
+      .Field("sightLens", &RenderSettings::sightLens);
 }
 
 }  // namespace wob

@@ -8,7 +8,9 @@ namespace wob {
 
 class Engine;
 
-// Scene-wide look: skybox, fog, ambient light. One per scene; the first active one counts.
+// Scene-wide look: skybox, fog, ambient light, and the renderer's tuning (shadows, the fade of
+// what hides the figure). One per scene; the first active one counts, and a scene without one
+// draws with the defaults below.
 class RenderSettings : public Component {
  public:
   MaterialPtr skybox;  // a "sky" material; null draws the built-in "Sky"
@@ -26,11 +28,13 @@ class RenderSettings : public Component {
   // What stands between a camera and the figure it keeps in sight is drawn at `sightFade`
   // opacity, fading out and back over `sightFadeTime` seconds. The sight lines go to the
   // figure's middle and to points `sightRadius` round it, and stop `sightMargin` metres short
-  // of them, so the ground it stands on stays.
+  // of them, so the ground it stands on stays; small things within `sightLens` metres of the
+  // eye (a rival against the lens, a flying shard) fade too.
   float sightFade = 0.3f;
   float sightFadeTime = 0.25f;
   float sightRadius = 0.6f;
   float sightMargin = 1.0f;
+  float sightLens = 3.0f;
 
   static RenderSettings* Active(Engine& engine);
   // The active settings, or the defaults when the scene has none.
