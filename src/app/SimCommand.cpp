@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "app/Autoplay.h"
@@ -153,8 +154,25 @@ int RunSim(const SimOptions& o) {
     traceOut = &traceFile;
   }
 
+  // Every way out of the run ends the trace with its closing record, an error too: a reader
+  // tells a finished trace from a cut one by it.
+  std::unique_ptr<Game> running;
+  bool ended = false;
+  const auto endTrace = [&] {
+    if (ended || !traceOut) return;
+    ended = true;
+    if (running) {
+      running->engine().GetTrace().Record("end");
+      // What the teardown logs comes after the end: it stays out of the trace.
+      running->engine().GetTrace().SetOutput(nullptr);
+    } else {
+      *traceOut << R"({"step":0,"frame":0,"time":0.0,"kind":"end"})" << '\n';
+    }
+    traceOut->flush();
+  };
   try {
-    Game game(g);
+    running = std::make_unique<Game>(g);
+    Game& game = *running;
     Engine& engine = game.engine();
     engine.GetTrace().SetOutput(traceOut);
     Autoplay bot(engine, o.seed);
@@ -165,6 +183,7 @@ int RunSim(const SimOptions& o) {
     std::string start = o.scene.empty() ? game.StartScene() : o.scene;
     if (!engine.Loader().HasScene(start)) {
       std::cerr << "sim: no scene named " << start << '\n';
+      endTrace();
       return 2;
     }
     engine.LoadSceneNow(start);
@@ -175,6 +194,7 @@ int RunSim(const SimOptions& o) {
         std::string error;
         if (!InstalledScreenshotRenderer()(engine, o.screenshot, &error)) {
           std::cerr << "sim: screenshot failed: " << error << '\n';
+          endTrace();
           return 1;
         }
         shot = true;
@@ -182,10 +202,10 @@ int RunSim(const SimOptions& o) {
     }
     if (!o.screenshot.empty() && !shot) {
       std::cerr << "sim: no screenshot: the run ended before step " << o.at << '\n';
+      endTrace();
       return 1;
     }
-    engine.GetTrace().Record("end");
-    if (traceOut) traceOut->flush();
+    endTrace();
     // A full disk or a closed pipe shows only here.
     if (traceOut && !*traceOut) {
       std::cerr << "sim: could not write the whole trace to " << o.trace << '\n';
@@ -196,6 +216,7 @@ int RunSim(const SimOptions& o) {
       (traceOut == &std::cout ? std::cerr : std::cout) << "autoplay:\n" << bot.Summary();
   } catch (const std::exception& e) {
     std::cerr << "sim: " << e.what() << '\n';
+    endTrace();
     return 1;
   }
   return 0;

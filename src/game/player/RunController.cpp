@@ -29,8 +29,7 @@ void RunController::OnFrame() {
   if (isPause != 0 || isFail != 0 || isComp != 0) return;
   Input& input = engine().GetInput();
   Store& store = engine().GetStore();
-  if (feel_.countsPresses && input.Pressed())
-    store.Add("RCount", 1, 0);
+  if (feel_.countsPresses && input.Pressed()) store.Add("RCount", 1, 0);
   if (input.Held()) {
     isCheck = 1;
     movementInput = Steer(fj ? fj->Horizontal() : 0, fj ? fj->Vertical() : 0);
