@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the scene loader as a scene file (or, by the first byte, a prefab)
-// in a data folder beside the shipped prefabs. Any refusal is a SceneError; anything else
-// (an abort, a stack overflow, a sanitizer report, a hang) is a finding.
+// in a data folder beside copies of the shipped prefabs and materials. Only that file is
+// built (with the prefabs it names), so that small inputs run fast. Any refusal is a
+// SceneError; anything else (an abort, a stack overflow, a sanitizer report, a hang) is a
+// finding.
 #include <unistd.h>
 
 #include <cstdint>
@@ -21,9 +23,9 @@ std::string DataDir() {
     std::string pattern = (fs::temp_directory_path() / "wob-fuzz-scene-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     fs::create_directories(pattern + "/scenes");
-    fs::create_directories(pattern + "/prefabs");
-    for (const auto& e : fs::directory_iterator(WOB_DATA_DIR "/prefabs"))
-      fs::create_symlink(e.path(), pattern + "/prefabs/" + e.path().filename().string());
+    // Copies, not links: a link out of the data folder is refused.
+    fs::copy(WOB_DATA_DIR "/prefabs", pattern + "/prefabs", fs::copy_options::recursive);
+    fs::copy(WOB_DATA_DIR "/materials", pattern + "/materials", fs::copy_options::recursive);
     return pattern;
   }();
   return dir;
@@ -39,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     wob::Engine scratch(DataDir(), nullptr);
     scratch.SetLogToStderr(false);
-    scratch.Loader().ValidateAll(scratch);
+    scratch.Loader().ValidateFile(scratch, asPrefab ? "prefabs" : "scenes", path);
   }
   fs::remove(path);
   return 0;

@@ -11,6 +11,7 @@
 #include "app/ObjectDump.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
+#include "platform/Utf8.h"
 #include "platform/ui/Button.h"
 
 namespace wob {
@@ -58,6 +59,12 @@ std::vector<std::string> Words(const std::string& line,
   return words;
 }
 
+// Names go into the trace, which is UTF-8 JSON: a line that is not UTF-8 is refused here, with
+// its number, rather than ending the run mid-way.
+void CheckText(const std::string& line, const std::function<void(const std::string&)>& fail) {
+  if (!IsUtf8(line)) fail("the line is not UTF-8 text");
+}
+
 }  // namespace
 
 std::vector<ScriptCommand> ParseInputScript(const std::string& text, const std::string& fileName) {
@@ -70,6 +77,7 @@ std::vector<ScriptCommand> ParseInputScript(const std::string& text, const std::
     auto fail = [&](const std::string& why) {
       throw ScriptError(fileName + ":" + std::to_string(number) + ": " + why);
     };
+    CheckText(line, fail);
     const std::vector<std::string> w = Words(line, fail);
     if (w.empty()) continue;
     ScriptCommand c;

@@ -157,8 +157,25 @@ int RunSim(const SimOptions& o) {
     traceOut = &traceFile;
   }
 
+  // Every way out of the run ends the trace with its closing record, an error too: a reader
+  // tells a finished trace from a cut one by it.
+  std::unique_ptr<Game> running;
+  bool ended = false;
+  const auto endTrace = [&] {
+    if (ended || !traceOut) return;
+    ended = true;
+    if (running) {
+      running->engine().GetTrace().Record("end");
+      // What the teardown logs comes after the end: it stays out of the trace.
+      running->engine().GetTrace().SetOutput(nullptr);
+    } else {
+      *traceOut << R"({"step":0,"frame":0,"time":0.0,"kind":"end"})" << '\n';
+    }
+    traceOut->flush();
+  };
   try {
-    Game game(g);
+    running = std::make_unique<Game>(g);
+    Game& game = *running;
     Engine& engine = game.engine();
     engine.GetTrace().SetOutput(traceOut);
     std::unique_ptr<Bot> bot;
@@ -171,6 +188,7 @@ int RunSim(const SimOptions& o) {
     std::string start = o.scene.empty() ? game.StartScene() : o.scene;
     if (!engine.Loader().HasScene(start)) {
       std::cerr << "sim: no scene named " << start << '\n';
+      endTrace();
       return 2;
     }
     engine.LoadSceneNow(start);
@@ -183,6 +201,7 @@ int RunSim(const SimOptions& o) {
         std::string error;
         if (!InstalledScreenshotRenderer()(engine, o.screenshot, &error)) {
           std::cerr << "sim: screenshot failed: " << error << '\n';
+          endTrace();
           return 1;
         }
         shot = true;
@@ -190,10 +209,10 @@ int RunSim(const SimOptions& o) {
     }
     if (!o.screenshot.empty() && !shot) {
       std::cerr << "sim: no screenshot: the run ended before step " << o.at << '\n';
+      endTrace();
       return 1;
     }
-    engine.GetTrace().Record("end");
-    if (traceOut) traceOut->flush();
+    endTrace();
     // A full disk or a closed pipe shows only here.
     if (traceOut && !*traceOut) {
       std::cerr << "sim: could not write the whole trace to " << o.trace << '\n';
@@ -207,6 +226,7 @@ int RunSim(const SimOptions& o) {
     }
   } catch (const std::exception& e) {
     std::cerr << "sim: " << e.what() << '\n';
+    endTrace();
     return 1;
   }
   return 0;

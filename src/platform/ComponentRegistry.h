@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -74,6 +75,30 @@ class TypeBuilder {
       return FieldTraits<M>::Write(static_cast<const T&>(c).*member);
     };
     type_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A number that data may set only within lo..hi: a size or a count that would exhaust
+  // memory or time is refused at load, naming the field, instead of when the game runs.
+  template <class M, class B>
+  requires std::is_base_of_v<B, T> && std::is_arithmetic_v<M> TypeBuilder& Field(const char* name,
+                                                                                 M B::*member, M lo,
+                                                                                 M hi) {
+    Field(name, member);
+    type_.fields.back().read = [member, lo, hi](Component& c, const nlohmann::json& j,
+                                                const PathResolver& r) {
+      M value{};
+      FieldTraits<M>::Read(value, j, r);
+      if (!(value >= lo && value <= hi)) {
+        const auto text = [](M v) {
+          std::ostringstream out;
+          out << +v;
+          return out.str();
+        };
+        throw FieldError("must be from " + text(lo) + " to " + text(hi) + ", got " + text(value));
+      }
+      static_cast<T&>(c).*member = value;
+    };
     return *this;
   }
 

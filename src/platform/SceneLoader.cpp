@@ -272,7 +272,7 @@ void SceneLoader::ApplyFields(Build& b, GameObject& o, Component& c, const Compo
     if (skipType && key == "type") continue;
     const FieldInfo* field = type.FindField(key);
     if (!field) throw SceneError(where() + ": unknown field '" + key + "'");
-    const auto at = [&] { return where() + ": field '" + key + "'"; };
+    const auto at = [&, &name = key] { return where() + ": field '" + name + "'"; };
     if (field->isReference) {
       b.pending.push_back({&c, field, value, &o, scope, at()});
       continue;
@@ -445,28 +445,36 @@ GameObject& SceneLoader::Instantiate(Engine& engine, const std::string& prefab, 
   return *root;
 }
 
+std::string SceneLoader::ValidateFile(Engine& scratch, const std::string& kind,
+                                      const std::string& file) {
+  Build b{scratch, file, kind == "scenes"};
+  std::string error;
+  try {
+    const std::string stem = fs::path(file).stem().string();
+    if (std::string problem = ResolveDataPath(dataDir_, kind, stem, ".json").problem;
+        !problem.empty())
+      throw SceneError(file + ": " + problem);
+    Guarded(b.file, [&] {
+      const nlohmann::json& doc = Document(b.file);
+      if (b.isScene) {
+        BuildSceneObjects(b, doc);
+      } else {
+        BuildPrefab(b, doc, nullptr);
+      }
+    });
+  } catch (const SceneError& e) {
+    error = e.what();
+  }
+  for (GameObject* top : b.tops) scratch.Discard(*top);
+  return error;
+}
+
 std::vector<std::string> SceneLoader::ValidateAll(Engine& scratch) {
   std::vector<std::string> errors;
   for (std::string kind : {"scenes", "prefabs"}) {
     for (const std::string& f : ListDataFiles(dataDir_ + "/" + kind, errors)) {
-      Build b{scratch, f, kind == "scenes"};
-      const std::string stem = fs::path(f).stem().string();
-      try {
-        if (std::string problem = ResolveDataPath(dataDir_, kind, stem, ".json").problem;
-            !problem.empty())
-          throw SceneError(f + ": " + problem);
-        Guarded(b.file, [&] {
-          const nlohmann::json& doc = Document(b.file);
-          if (kind == "scenes") {
-            BuildSceneObjects(b, doc);
-          } else {
-            BuildPrefab(b, doc, nullptr);
-          }
-        });
-      } catch (const SceneError& e) {
-        errors.push_back(e.what());
-      }
-      for (GameObject* top : b.tops) scratch.Discard(*top);
+      if (std::string error = ValidateFile(scratch, kind, f); !error.empty())
+        errors.push_back(std::move(error));
     }
   }
   return errors;

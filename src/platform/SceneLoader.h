@@ -43,6 +43,9 @@ class SceneLoader {
   bool HasPrefab(const std::string& name) const;
   // Builds every scene and prefab without waking it; one message per broken file.
   std::vector<std::string> ValidateAll(Engine& scratch);
+  // Builds one file of `kind` ("scenes" or "prefabs") without waking it: why it is refused, or
+  // empty when it is sound.
+  std::string ValidateFile(Engine& scratch, const std::string& kind, const std::string& file);
   const std::string& DataDir() const { return dataDir_; }
 
  private:

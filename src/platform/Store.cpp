@@ -12,9 +12,18 @@
 
 #include <sqlite3.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <map>
+
+#include "platform/Utf8.h"
 
 namespace wob {
 namespace {
@@ -93,6 +102,10 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
+std::string PlainPath(const std::string& path) {
+  return Store::SqliteFileName(path);
+}
+
 // `name` is what SQLite opens (a path, or a URI when `flags` say so); `path` names it in errors.
 DbPtr OpenDb(const std::string& name, int flags, const std::string& path) {
   sqlite3* raw = nullptr;
@@ -105,14 +118,14 @@ DbPtr OpenDb(const std::string& name, int flags, const std::string& path) {
 }
 
 DbPtr OpenDb(const std::string& path, int flags) {
-  return OpenDb(path, flags, path);
+  return OpenDb(PlainPath(path), flags, path);
 }
 
 // A file URI for a plain path, so that '?', '#' or '%' in a name stay part of it.
 std::string UriOf(const std::string& path) {
   static const char* kHex = "0123456789ABCDEF";
   std::string uri = path.starts_with('/') ? "file://" : "file:";
-  for (char c : path) {
+  for (char c : PlainPath(path)) {
     if (c == '%' || c == '?' || c == '#') {
       const auto byte = static_cast<unsigned char>(c);
       uri += '%';
@@ -223,7 +236,143 @@ bool Exists(const std::string& path) {
 constexpr const char* kSiblings[] = {"-wal", "-shm", "-journal"};
 constexpr int kMaxMovedAside = 1000;
 
+// What still reads of a broken store.
+struct Salvage {
+  std::vector<StoreEntry> kept;
+  std::vector<std::string> lost;  // "key (why)" for rows that read but not cleanly
+  bool holes = false;             // some of the file could not be read at all
+};
+
+// A key as a message shows it: printable, and short.
+std::string Shown(const std::string& key) {
+  std::string out;
+  for (char c : key.substr(0, 60)) {
+    const auto b = static_cast<unsigned char>(c);
+    out += b >= 0x20 && b < 0x7f ? std::string(1, c) : "?";
+  }
+  return key.size() > 60 ? out + "..." : out;
+}
+
+// Rows of the store at `copy` as far as they read, in key order or the reverse, so that the rows
+// past a damaged page are found from the other end. False when the table cannot be read at all.
+bool ReadRows(const std::string& copy, Salvage& out, std::map<std::string, bool>& seen) {
+  DbPtr db;
+  try {
+    db = OpenDb(copy, SQLITE_OPEN_READWRITE);
+  } catch (const StoreError&) {
+    return false;
+  } catch (const BadFile&) {
+    return false;
+  }
+  bool any = false;
+  for (const char* sql : {"SELECT key, kind, value FROM progress ORDER BY key",
+                          "SELECT key, kind, value FROM progress ORDER BY key DESC"}) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db.get(), sql, -1, &stmt, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      return any;
+    }
+    any = true;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      StoreEntry e;
+      e.key = ColumnText(stmt, 0);
+      if (!seen.emplace(e.key, true).second) continue;
+      const std::string kind = ColumnText(stmt, 1);
+      const int type = sqlite3_column_type(stmt, 2);
+      const sqlite3_int64 number = sqlite3_column_int64(stmt, 2);
+      std::string why;
+      if (!IsUtf8(e.key)) {
+        why = "its key is not UTF-8";
+      } else if (kind == "int" && type == SQLITE_INTEGER && number >= INT32_MIN &&
+                 number <= INT32_MAX) {
+        e.intValue = static_cast<int>(number);
+      } else if (kind == "string" && type == SQLITE_TEXT) {
+        e.isString = true;
+        e.stringValue = ColumnText(stmt, 2);
+        if (!IsUtf8(e.stringValue)) why = "its text is not UTF-8";
+      } else {
+        why = kind == "int" ? "not a 32-bit integer" : kind == "string" ? "not text" : "no kind";
+      }
+      if (why.empty()) {
+        out.kept.push_back(std::move(e));
+      } else {
+        out.lost.push_back(Shown(e.key) + " (" + why + ")");
+      }
+    }
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_DONE) return true;
+    out.holes = true;
+  }
+  return true;
+}
+
+// The header of an SQLite file for one page size, as SQLite writes it for a WAL database with
+// no reserved bytes; the page count is left 0 so that SQLite takes it from the file's size.
+std::string Header(int pageSize) {
+  std::string h("SQLite format 3\0", 16);
+  h += static_cast<char>(pageSize == 65536 ? 0 : pageSize >> 8);
+  h += static_cast<char>(pageSize == 65536 ? 1 : pageSize & 0xff);
+  h += std::string{2, 2, 0, 64, 32, 32, 0, 0, 0, 1, 0, 0, 0, 0};
+  return h;
+}
+
+// Reads what still reads of the broken store at `path` from a copy made in a scratch folder,
+// with its WAL, so the file itself stays exactly as it is to be moved aside. A copy SQLite
+// refuses as no database is tried again under each likely header.
+Salvage SalvageRows(const std::string& path) {
+  Salvage out;
+  std::string scratch = (fs::temp_directory_path() / "wob-salvage-XXXXXX").string();
+  if (!mkdtemp(scratch.data())) {
+    out.holes = true;
+    return out;
+  }
+  const std::string copy = scratch + "/store.db";
+  std::error_code ec;
+  fs::copy_file(path, copy, ec);
+  if (!ec && Exists(path + "-wal")) fs::copy_file(path + "-wal", copy + "-wal", ec);
+  std::map<std::string, bool> seen;
+  if (!ec && !ReadRows(copy, out, seen)) {
+    std::string bytes;
+    {
+      std::ifstream in(copy, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bool read = false;
+    for (int pageSize : {4096, 1024, 2048, 8192, 16384, 32768, 65536, 512}) {
+      if (read || bytes.size() < static_cast<size_t>(pageSize)) continue;
+      std::string patched = Header(pageSize) + bytes.substr(32);
+      std::ofstream(copy, std::ios::binary | std::ios::trunc) << patched;
+      read = ReadRows(copy, out, seen);
+    }
+    out.holes = out.holes || !read;
+  }
+  if (ec) out.holes = true;
+  fs::remove_all(scratch, ec);
+  return out;
+}
+
+std::string Told(const Salvage& s) {
+  std::string text;
+  if (!s.kept.empty())
+    text += "; kept the " + std::to_string(s.kept.size()) + " entries that still read";
+  if (!s.lost.empty()) {
+    text += "; lost ";
+    for (size_t i = 0; i < s.lost.size() && i < 20; ++i) text += (i ? ", " : "") + s.lost[i];
+    if (s.lost.size() > 20) text += " and " + std::to_string(s.lost.size() - 20) + " more";
+  }
+  if (s.holes)
+    text += s.kept.empty() && s.lost.empty() ? "; nothing in it could be read"
+                                             : "; entries in its damaged parts are lost";
+  return text;
+}
+
 }  // namespace
+
+std::string Store::SqliteFileName(const std::string& path) {
+  if (path.starts_with("file:") || path.starts_with(':')) return "./" + path;
+  return path;
+}
 
 std::string Store::MoveAside(const std::string& path, const std::string& reason) {
   for (int n = 1; n <= kMaxMovedAside; ++n) {
@@ -232,20 +381,23 @@ std::string Store::MoveAside(const std::string& path, const std::string& reason)
     for (const char* suffix : kSiblings) free = Free(target + suffix, path) && free;
     if (!free) continue;
 
+    // The journal files go first. Stopped half way, the WAL is already safe beside its new
+    // name and the file is still in place to be moved at the next start; the other way round
+    // a WAL left behind is replayed into the fresh store or lost.
     std::error_code ec;
-    fs::rename(path, target, ec);
-    if (ec) {
-      throw StoreError("store '" + path + "' is unreadable (" + reason +
-                       ") and cannot be moved aside to '" + target + "': " + ec.message());
-    }
-    // A stale WAL left behind would be replayed into the fresh store.
     for (const char* suffix : kSiblings) {
       if (!Exists(path + suffix)) continue;
       fs::rename(path + suffix, target + suffix, ec);
       if (ec) {
-        throw StoreError("store '" + path + "' was moved to '" + target + "' but its '" + suffix +
-                         "' file cannot follow: " + ec.message());
+        throw StoreError("store '" + path + "' is unreadable (" + reason + ") and its '" + suffix +
+                         "' file cannot be moved aside to '" + target + suffix +
+                         "': " + ec.message());
       }
+    }
+    fs::rename(path, target, ec);
+    if (ec) {
+      throw StoreError("store '" + path + "' is unreadable (" + reason +
+                       ") and cannot be moved aside to '" + target + "': " + ec.message());
     }
     return target;
   }
@@ -282,6 +434,7 @@ std::unique_ptr<Store> Store::Open(const std::string& path,
   if (path.empty()) throw StoreError("store path is empty");
   if (!warn) warn = [](const std::string& message) { std::cerr << message << '\n'; };
 
+  Salvage salvage;
   if (Look(path) == PathKind::kFile) {
     std::string reason;
     try {
@@ -303,22 +456,35 @@ std::unique_ptr<Store> Store::Open(const std::string& path,
         throw;
       }
       sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-      return Finish(path, db.release(), contents == Contents::kEmpty);
+      std::unique_ptr<Store> store = Finish(path, db.release(), contents == Contents::kEmpty);
+      store->warn_ = warn;
+      return store;
     } catch (const BadFile& bad) {
       reason = bad.reason;
     }
+    salvage = SalvageRows(path);
     const std::string moved = MoveAside(path, reason);
     warn("store '" + path + "' is unreadable (" + reason + "); moved it to '" + moved +
-         "' and started a fresh store");
+         "' and started a fresh store" + Told(salvage));
   }
 
+  std::unique_ptr<Store> store;
   try {
     DbPtr db = OpenDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     const Contents contents = Inspect(db.get(), path);
-    return Finish(path, db.release(), contents == Contents::kEmpty);
+    store = Finish(path, db.release(), contents == Contents::kEmpty);
   } catch (const BadFile& bad) {
     throw StoreError("cannot create a store at '" + path + "': " + bad.reason);
   }
+  store->warn_ = warn;
+  if (!salvage.kept.empty()) {
+    store->Atomically([&] {
+      for (const StoreEntry& e : salvage.kept) {
+        e.isString ? store->SetString(e.key, e.stringValue) : store->SetInt(e.key, e.intValue);
+      }
+    });
+  }
+  return store;
 }
 
 std::unique_ptr<Store> Store::OpenForReading(const std::string& path) {
@@ -340,7 +506,7 @@ std::unique_ptr<Store> Store::OpenForReading(const std::string& path) {
   }
   if (contents == Contents::kEmpty) {
     // Nothing to read: an empty store in memory answers every read with its default.
-    db = OpenDb(":memory:", SQLITE_OPEN_READWRITE);
+    db = OpenDb(":memory:", SQLITE_OPEN_READWRITE, path);
     CreateSchema(db.get(), path);
   }
   Exec(db.get(), path, "PRAGMA query_only = ON");
@@ -391,7 +557,14 @@ int Store::GetInt(const std::string& key, int def) const {
 std::string Store::GetString(const std::string& key, const std::string& def) const {
   ResetOnExit reset{select_};
   if (!Lookup(key) || sqlite3_column_int(select_, 0) == 0) return def;
-  return ColumnText(select_, 1);
+  std::string text = ColumnText(select_, 1);
+  if (IsUtf8(text)) return text;
+  // Written from outside the game (the game writes only UTF-8): read as absent, said once.
+  if (warn_ && warnedKeys_.insert(key).second) {
+    warn_("store '" + path_ + "': the string of key '" + Shown(key) +
+          "' is not UTF-8; it reads as the default");
+  }
+  return def;
 }
 
 std::optional<StoreEntry> Store::Find(const std::string& key) const {
@@ -432,7 +605,21 @@ void Store::SetString(const std::string& key, const std::string& value) {
   Write(key, nullptr, &value);
 }
 
+int Store::Add(const std::string& key, int delta, int lo, int hi, int def) {
+  int value = 0;
+  Atomically([&] {
+    const int64_t sum = static_cast<int64_t>(GetInt(key, def)) + delta;
+    value = static_cast<int>(std::clamp<int64_t>(sum, lo, hi));
+    SetInt(key, value);
+  });
+  return value;
+}
+
 void Store::Write(const std::string& key, const int* intValue, const std::string* stringValue) {
+  // Every reader (the trace, the analytics tables, `store dump`) takes the text as UTF-8.
+  if (!IsUtf8(key)) throw StoreError("store '" + path_ + "': refused a key that is not UTF-8 text");
+  if (stringValue && !IsUtf8(*stringValue))
+    throw StoreError("store '" + path_ + "': the string for '" + key + "' is not UTF-8 text");
   ResetOnExit reset{upsert_};
   int rc = sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   if (rc == SQLITE_OK) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -31,9 +33,11 @@ struct StoreEntry {
 // A Store is used from one thread at a time; several processes may open the same file.
 class Store {
  public:
-  // Opens or creates the store at `path`. A file there that SQLite finds corrupt or not a
-  // database at all is moved aside to `<path>.corrupt-<N>` (never deleted), `warn` is told
-  // (default: stderr) and a fresh store is created. Anything else that stops the store from
+  // Opens or creates the store at `path`, a file name (never read as an SQLite URI). A file
+  // there that SQLite finds corrupt or not a database at all is moved aside to
+  // `<path>.corrupt-<N>` (never deleted) and a fresh store is created that holds every entry
+  // that still read cleanly; `warn` (default: stderr) is told, with the keys that were lost.
+  // `warn` also hears of a string read that is not UTF-8. Anything else that stops the store from
   // opening (no permission, a read-only file, a directory, no file descriptors left, another
   // application's database, a store of another shape) throws StoreError naming the path and
   // the cause, and nothing on disk is changed.
@@ -46,8 +50,8 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  // Reads give `def` when the key is absent or holds the other kind; they throw StoreError
-  // only when the file cannot be read.
+  // Reads give `def` when the key is absent or holds the other kind (or a string that is not
+  // UTF-8, written from outside); they throw StoreError only when the file cannot be read.
   int GetInt(const std::string& key, int def = 0) const;
   std::string GetString(const std::string& key, const std::string& def = "") const;
   std::optional<StoreEntry> Find(const std::string& key) const;
@@ -55,8 +59,17 @@ class Store {
   std::vector<StoreEntry> All() const;
 
   // Writes replace the key whatever kind it held. Throw StoreError if the write did not land.
+  // Keys and strings must be UTF-8; anything else is refused with StoreError.
   void SetInt(const std::string& key, int value);
   void SetString(const std::string& key, const std::string& value);
+  // Adds `delta` to the int at `key` (`def` when absent) in one commit that no other process
+  // can split, clamped to lo..hi without overflow, and gives the new value.
+  int Add(const std::string& key, int delta, int lo = INT_MIN, int hi = INT_MAX, int def = 0);
+
+  // What to hand SQLite for the file `path` so that it is a file name, never a URI or the
+  // in-memory database: a relative path that SQLite would read as one ("file:...", ":memory:")
+  // gets "./" before it.
+  static std::string SqliteFileName(const std::string& path);
 
   // Renames the broken SQLite file at `path`, with its journal files, to the first free
   // `<path>.corrupt-<N>` and gives that name; throws StoreError naming both when it cannot.
@@ -88,6 +101,8 @@ class Store {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* all_ = nullptr;
   std::function<void()> commitHook_;
+  std::function<void(const std::string&)> warn_;
+  mutable std::set<std::string> warnedKeys_;
 };
 
 }  // namespace wob

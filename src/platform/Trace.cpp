@@ -21,9 +21,12 @@ void Trace::Record(const std::string& kind, const nlohmann::json& fields) {
   r["time"] = std::round(time_.Now() * 1e6) / 1e6;
   r["kind"] = kind;
   for (auto& [k, v] : fields.items()) r[k] = v;
-  if (out_) *out_ << r.dump() << '\n';
+  // Text from outside is checked as UTF-8 where it comes in; should some slip through, it is
+  // shown replaced rather than ending the run.
+  const std::string line = r.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (out_) *out_ << line << '\n';
   if (capture_ || listener_) {
-    nlohmann::json plain = nlohmann::json::parse(r.dump());
+    nlohmann::json plain = nlohmann::json::parse(line);
     if (listener_) listener_(plain);
     if (capture_) captured_.push_back(std::move(plain));
   }

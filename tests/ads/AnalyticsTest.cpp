@@ -135,6 +135,37 @@ TEST(UserSegmentTest, DrawsOnceAndLogsAppOpenOnEveryCreation) {
   }
 }
 
+// A stored segment the game never draws (a hand edit, a damaged value, 200 KB of text) reads as
+// no segment, said once in the log, and no event carries it.
+TEST(UserSegmentTest, AStoredSegmentOutsideItsValuesIsIgnored) {
+  for (const std::string& stored : {std::string("Q"), std::string("a"), std::string(200000, 'A')}) {
+    SCOPED_TRACE(stored.substr(0, 10));
+    AdsWorld w;
+    w.store().SetString("UserSegment", stored);
+    w.store().SetInt("isSegmented", 1);
+    w.Load("Analytics");
+    EXPECT_EQ(w.engine().Find("Segment")->GetComponent<UserSegment>()->Segment, "");
+    EXPECT_EQ(w.LogCount("UserSegment: ignored a stored segment that is not A, B or Z"), 1);
+    auto opens = w.Events("App_Open");
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(adstest::Param(opens[0], "User_Segment"), "");
+    EXPECT_EQ(w.store().GetString("UserSegment"), stored) << "left as it is";
+  }
+}
+
+// Whatever a component hands the analytics, an event carries a bounded piece of each string.
+TEST(AnalyticsManagerTest, StringParametersAreBounded) {
+  AdsWorld w;
+  w.Load("AnalyticsOnly");
+  AnalyticsOf(w.engine())
+      .LogEvent("Probe", {{"s", std::string(1 << 20, 'x') + "\xc3\xa9"}, {"n", int64_t{5}}});
+  auto probes = w.Events("Probe");
+  ASSERT_EQ(probes.size(), 1u);
+  const std::string s = adstest::Param(probes[0], "s");
+  EXPECT_EQ(s, std::string(256, 'x') + "...");
+  EXPECT_EQ(adstest::Param(probes[0], "n"), 5);
+}
+
 TEST(UserSegmentTest, InstallsSplitAboutEvenly) {
   int a = 0;
   const int installs = 200;

@@ -1,10 +1,15 @@
 // The local analytics tables never stop the game: a broken file is moved aside, a file that
 // cannot be opened leaves the game reporting to the trace alone, and the tables stay bounded.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "ads/AdsWorld.h"
@@ -102,6 +107,51 @@ TEST(SdkDatabaseTest, TablesKeepOnlyTheNewestRows) {
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "E49");
   sqlite3_finalize(st);
   sqlite3_close(db);
+}
+
+// A commit that does not land (here the file may not grow) is reported, not counted as recorded,
+// and the events after it, once there is room, land on their own.
+TEST(SdkDatabaseTest, AnEventWhoseCommitFailsLeavesTheNextOnesWhole) {
+  TempDir dir;
+  const std::string path = dir / "store.sdk.db";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  const std::string err = dir / "stderr.txt";
+  if (pid == 0) {
+    if (!freopen(err.c_str(), "w", stderr)) _exit(3);
+    {
+      LocalSdkDatabase db(path);
+      db.AddEvent(0, 0, "Before", {});
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      const rlimit tight{64 * 1024, limit.rlim_max};
+      setrlimit(RLIMIT_FSIZE, &tight);
+      // Small enough to wait in the page cache until COMMIT writes it out.
+      db.AddEvent(1, 0, "Big", {{"s", std::string(300 << 10, 'x')}});
+      setrlimit(RLIMIT_FSIZE, &limit);
+      db.AddEvent(2, 0, "After", {{"n", int64_t{1}}});
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(
+                db, "SELECT group_concat(name, ',') FROM (SELECT name FROM events ORDER BY id)", -1,
+                &st, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "Before,After");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  EXPECT_EQ(Count(path, "event_params"), 1);
+  std::ifstream said(err);
+  const std::string text((std::istreambuf_iterator<char>(said)), {});
+  EXPECT_NE(text.find("could not record an event"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 // The `sim` command reports its own failures: a run that cannot do what it was asked exits
 // non-zero and says why on standard error, never silence.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "TempDir.h"
+#include "platform/Store.h"
 
 namespace wob {
 namespace {
@@ -92,6 +95,68 @@ TEST(SimFailuresTest, RefusesWhatItCannotDo) {
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
   }
+}
+
+// A run that ends on an error still closes its trace, and bad text from the store or a script
+// is named where it came from instead of ending the run.
+TEST(SimFailuresTest, TheTraceEndsWithItsClosingRecordWhateverEndsTheRun) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& dir)> arrange;
+    std::string args;  // DIR stands for the test's folder
+    int status;
+    std::string expected;  // a piece of standard error
+  };
+  const auto badData = [](const fs::path& dir) {
+    fs::create_directories(dir / "data/scenes");
+    fs::copy(WOB_DATA_DIR "/settings", dir / "data/settings", fs::copy_options::recursive);
+    std::ofstream(dir / "data/scenes/Bad.json") << R"({"objects": [{"prefab": "../../x"}]})";
+  };
+  const auto badSegment = [](const fs::path& dir) {
+    {
+      auto store = Store::Open((dir / "p.db").string());
+      store->SetString("UserSegment", "A");
+      store->SetInt("isSegmented", 1);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "p.db").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "UPDATE progress SET value = CAST(x'ff' AS TEXT) WHERE key = 'UserSegment'",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  };
+  const std::vector<Case> cases = {
+      {"a store that is a folder", [](const fs::path& dir) { fs::create_directory(dir / "p.db"); },
+       "--steps 5 --store DIR/p.db", 1, "it is a directory"},
+      {"a scene that is not there", nullptr, "--steps 5 --scene Nowhere", 2, "no scene named"},
+      {"a scene name that leaves the folder", nullptr, "--steps 5 --scene ../scenes/Sandbox", 2,
+       "no scene named"},
+      {"a scene that fails to load", badData, "--steps 5 --data DIR/data --scene Bad", 1,
+       "not a plain name"},
+      {"a stored segment that is not UTF-8", badSegment, "--steps 200 --store DIR/p.db", 0,
+       "'UserSegment' is not UTF-8; it reads as the default"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir("wob-simfail");
+    if (c.arrange) c.arrange(dir.Path());
+    if (HasFatalFailure()) return;
+    std::string args = c.args + " --trace DIR/t.jsonl";
+    for (size_t at; (at = args.find("DIR")) != std::string::npos;) args.replace(at, 3, dir.Path());
+    const SimRun r = Sim(args, dir.Path());
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    std::ifstream trace(dir / "t.jsonl");
+    std::string line, last;
+    while (std::getline(trace, line)) last = line;
+    ASSERT_FALSE(last.empty()) << "no trace";
+    EXPECT_EQ(nlohmann::json::parse(last)["kind"], "end") << last;
+  }
+  // A script line that is not UTF-8 is refused with its number before the run starts.
+  test::TempDir dir("wob-simfail");
+  std::ofstream(dir / "input.txt") << "# names\n5 inspect \xff\xfe\n";
+  const SimRun r = Sim("--steps 10 --input " + dir / "input.txt", dir.Path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("input.txt:2: the line is not UTF-8"), std::string::npos) << r.err;
 }
 
 // The bot owns the finger while the script's other lines run beside it.

@@ -111,6 +111,10 @@ TEST(StoreCommandTest, Commands) {
       {{"set-string", "level", "a", "b"}, 2, "", kSeeded},
       {{"dump", "level"}, 2, "", kSeeded},
       {{"remove", "level"}, 2, "", kSeeded},
+      // Text that is not UTF-8 would stop every later start: refused by the store.
+      {{"set-string", "UserSegment", "\xff"}, 3, "", kSeeded},
+      {{"set-string", "name", "ok\xc3"}, 3, "", kSeeded},
+      {{"set", "\xfe", "1"}, 3, "", kSeeded},
   };
   for (const Case& c : cases) {
     std::string name;
@@ -127,6 +131,8 @@ TEST(StoreCommandTest, Commands) {
       const std::string absent = dir / "absent.db";
       EXPECT_EQ(RunStore(absent, c.args).status, 2);
       EXPECT_FALSE(fs::exists(absent));
+    } else if (c.status == 3) {
+      EXPECT_NE(r.err.find("not UTF-8"), std::string::npos) << r.err;
     } else {
       EXPECT_EQ(r.err, "");
     }
@@ -156,6 +162,21 @@ TEST(StoreCommandTest, StoreProblemsReachErr) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find(junk + ".corrupt-1"), std::string::npos) << r.err;
   EXPECT_EQ(RunStore(junk, {"get", "level"}).out, "4\n");
+}
+
+// The FILE is a file name however it starts: what SQLite would read as a URI is written and
+// read back as a file of that name.
+TEST(StoreCommandTest, FileIsAFileNameNeverAUri) {
+  TempDir dir;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.Path());
+  for (const std::string file : {"file:p.db?mode=memory", "file:q.db"}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(RunStore(file, {"set", "DLevel", "5"}).status, 0);
+    EXPECT_EQ(RunStore(file, {"get", "DLevel"}).out, "5\n");
+    EXPECT_TRUE(fs::is_regular_file(dir / file));
+  }
+  fs::current_path(before);
 }
 
 // A store on read-only media, or kept read-only as evidence, can still be looked at.

@@ -125,6 +125,14 @@ TEST(ValidateCommandTest, RefusesDataTheGameCannotRun) {
              << R"({"objects": [{"name": "A", "children": [{"prefab": "../../Evil"}]}]})";
        },
        {"Out.json", "object under 'A'", "field 'prefab'", "not a plain name"}},
+      {"a terrain of two billion cells",
+       Writes("scenes/Huge.json", R"({"objects": [{"name": "Floor", "components": [
+           {"type": "AutoGenerateFloor", "width": 2147483647}]}]})"),
+       {"Huge.json", "object 'Floor'", "field 'width'", "must be from 1 to 300"}},
+      {"a scatter of a million stones",
+       Writes("prefabs/Heap.json", R"({"name": "Heap", "components": [
+           {"type": "StoneGenerator", "minKosu": 1000000}]})"),
+       {"Heap.json", "field 'minKosu'", "must be from 0 to 200"}},
       {"prefabs that copy each other into millions of objects",
        prefabChain,
        {"Q0.json", "more than 400000 objects"}},

@@ -297,6 +297,12 @@ TEST(SceneLoaderTest, HostileFilesAreRefusedNeverACrash) {
       {"deep value in a list of references",
        wiring("items", nest(90, "[", "\"/A\"", "]")),
        {"field 'items'", "item 0"}},
+      {"name that is not UTF-8",
+       R"({"objects": [{"name": "A)" + std::string("\xff\xfe") + R"("}]})",
+       {"Bad.json", "ill-formed UTF-8"}},
+      {"mesh name that leaves the folder",
+       R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "../../cube"}]}]})",
+       {"object 'A'", "field 'mesh'", "not a plain name"}},
       {"file larger than the limit",
        wiring("count", "1" + std::string(17 << 20, ' ')),
        {"larger than the limit"}},
@@ -420,6 +426,42 @@ TEST(SceneLoaderTest, ObjectsThatCopiesMultiplyAreBounded) {
   Engine engine(data.Root(), nullptr);
   EXPECT_THROW(engine.Loader().Instantiate(engine, "P1", nullptr), SceneError);
   EXPECT_EQ(engine.ObjectCount(), 0u);
+}
+
+// Sizes and counts that would take minutes or gigabytes to build are refused at load, naming
+// the file, the object and the field.
+TEST(SceneLoaderTest, SizesAndCountsFromDataAreBounded) {
+  struct Case {
+    const char* type;
+    const char* field;
+    const char* value;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"AutoGenerateFloor", "width", "2147483647", "must be from 1 to 300"},
+      {"AutoGenerateFloor", "width", "100000", "must be from 1 to 300"},
+      {"AutoGenerateFloor", "height", "0", "must be from 1 to 300"},
+      {"AutoGenerateFloor", "height", "-5", "must be from 1 to 300"},
+      {"AutoGenerateFloor", "scale", "-3.4e38", "must be from 0.01"},
+      {"AutoGenerateFloor", "peak2", "1e30", "must be from -10000"},
+      {"AutoGenerateFloor", "wave1", "-1e9", "must be from -1000"},
+      {"StoneGenerator", "minKosu", "1000000", "must be from 0 to 200"},
+      {"StoneGenerator", "maxKosu", "2147483647", "must be from 0 to 200"},
+      {"StoneGenerator", "kosu", "-1", "must be from 0 to 200"},
+      {"StoneGenerator", "maxZ", "3e38", "must be from -100000"},
+      {"StoneGenerator", "minScale", "-1", "must be from 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + "." + c.field + " = " + c.value);
+    DataDir data;
+    data.Write("scenes/Bad.json", std::string(R"({"objects": [{"name": "Stage", "children": [
+        {"name": "Gen", "components": [{"type": ")") +
+                                      c.type + R"(", ")" + c.field + R"(": )" + c.value +
+                                      "}]}]}]}");
+    ExpectRefused(data,
+                  {"Bad.json", "object 'Stage/Gen'", "component '" + std::string(c.type) + "'",
+                   "field '" + std::string(c.field) + "'", c.expected});
+  }
 }
 
 // A copy that fails half way under a live parent takes back what it built: nothing under the

@@ -371,6 +371,17 @@ TEST(StoreTest, UnreadableFileIsMovedAsideAndReplaced) {
     const char* name;
     std::function<void(const std::string& path, const std::string& scratch)> make;
     int expectedN = 1;
+    // What the fresh store holds: every entry, key=value;
+    std::string kept = "";
+    std::vector<std::string> told = {};  // pieces of the warning
+  };
+  // A store's entries as the cases write them.
+  const auto progress = [](const std::string& path) {
+    auto store = Store::Open(path);
+    store->SetInt("DLevel", 5);
+    store->SetInt("coinCount", 700);
+    store->SetInt("Skin", 3);
+    store->SetString("UserSegment", "B");
   };
   const std::vector<Case> cases = {
       {"garbage bytes",
@@ -392,14 +403,64 @@ TEST(StoreTest, UnreadableFileIsMovedAsideAndReplaced) {
          ASSERT_GE(middle, 2u);
          for (size_t i = 0; i < page; ++i) bytes[middle * page + i] = static_cast<char>(i * 37);
          WriteBytes(path, bytes);
-       }},
+       },
+       1,
+       "*",  // some of the 300
+       {"entries that still read", "entries in its damaged parts are lost"}},
       {"store with a row that breaks its constraints",
-       [](const std::string& path, const std::string&) {
-         MakeStore(path, 2, 10);
+       [&](const std::string& path, const std::string&) {
+         progress(path);
          RawExec(path,
                  "PRAGMA ignore_check_constraints = ON; "
-                 "INSERT INTO progress VALUES('bad', 'int', 'abc')");
-       }},
+                 "UPDATE progress SET value = 'zz' WHERE key = 'DLevel';"
+                 "INSERT INTO progress VALUES('odd', 'float', 1.5);"
+                 "INSERT INTO progress VALUES('big', 'int', 4294967296);"
+                 "INSERT INTO progress VALUES('blob', 'string', x'ff00');");
+       },
+       1,
+       "Skin=3;UserSegment=B;coinCount=700;",
+       {"kept the 3 entries that still read", "DLevel (not a 32-bit integer)",
+        "big (not a 32-bit integer)", "odd (no kind)", "blob (not text)"}},
+      {"store with a string that is not UTF-8",
+       [&](const std::string& path, const std::string&) {
+         progress(path);
+         RawExec(path,
+                 "UPDATE progress SET value = CAST(x'41ff' AS TEXT) WHERE key = 'UserSegment'");
+         RawExec(path,
+                 "PRAGMA ignore_check_constraints = ON; UPDATE progress SET value = 'x' WHERE key "
+                 "= 'Skin'");
+       },
+       1,
+       "DLevel=5;coinCount=700;",
+       {"UserSegment (its text is not UTF-8)", "Skin (not a 32-bit integer)"}},
+      {"store with its first 32 header bytes broken",
+       [&](const std::string& path, const std::string&) {
+         progress(path);
+         std::string bytes = ReadBytes(path);
+         for (size_t i = 0; i < 32; ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
+         WriteBytes(path, bytes);
+       },
+       1,
+       "DLevel=5;Skin=3;UserSegment=B;coinCount=700;",
+       {"kept the 4 entries"}},
+      {"store whose newest writes are in its WAL",
+       [&](const std::string& path, const std::string&) {
+         progress(path);
+         // The last write stays in the WAL, as a crash leaves it; then the header goes bad.
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+         sqlite3_exec(db, "UPDATE progress SET value = 800 WHERE key = 'coinCount'", nullptr,
+                      nullptr, nullptr);
+         sqlite3_close(db);
+         ASSERT_TRUE(fs::exists(path + "-wal"));
+         std::string bytes = ReadBytes(path);
+         for (size_t i = 0; i < 16; ++i) bytes[i] = 'x';
+         WriteBytes(path, bytes);
+       },
+       1,
+       "DLevel=5;Skin=3;UserSegment=B;coinCount=800;",
+       {"kept the 4 entries"}},
       {"garbage with journal files",
        [](const std::string& path, const std::string&) {
          WriteBytes(path, std::string(2048, 'g'));
@@ -449,7 +510,18 @@ TEST(StoreTest, UnreadableFileIsMovedAsideAndReplaced) {
       EXPECT_EQ(ReadBytes(path + ".corrupt-1"), earlier);
     }
 
-    EXPECT_TRUE(store->All().empty());
+    for (const std::string& piece : c.told)
+      EXPECT_NE(warnings.messages[0].find(piece), std::string::npos) << warnings.messages[0];
+    std::string kept;
+    for (const StoreEntry& e : store->All())
+      kept += e.key + "=" + (e.isString ? e.stringValue : std::to_string(e.intValue)) + ";";
+    if (c.kept == "*") {
+      const size_t entries = store->All().size();
+      EXPECT_GT(entries, 100u);
+      EXPECT_LT(entries, 300u);
+    } else {
+      EXPECT_EQ(kept, c.kept);
+    }
     store->SetInt("fresh", 7);
     store.reset();
     Warnings again;
@@ -744,6 +816,103 @@ TEST(StoreTest, MovingAsideEndsWhenTheNewNameIsTooLong) {
     EXPECT_NE(std::string(e.what()).find("cannot be moved aside"), std::string::npos) << e.what();
   }
   EXPECT_EQ(ReadBytes(path), std::string(3000, 'g'));
+}
+
+// A store path is a file name: what SQLite would read as a URI or as its in-memory database
+// is a file of that name in the working folder, found again by the next opening.
+TEST(StoreTest, PathsAreFileNamesNeverUris) {
+  TempDir dir;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.Path());
+  for (const std::string name :
+       {"file:p.db?mode=memory", "file:q.db", ":memory:", "file:r.db?vfs=unix-none#x"}) {
+    SCOPED_TRACE(name);
+    Store::Open(name)->SetInt("DLevel", 5);
+    EXPECT_TRUE(fs::is_regular_file(dir / name));
+    EXPECT_EQ(Store::Open(name)->GetInt("DLevel"), 5);
+    EXPECT_EQ(Store::OpenForReading(name)->GetInt("DLevel"), 5);
+  }
+  fs::current_path(before);
+}
+
+// Text that is not UTF-8 never enters, and a string written from outside reads as absent, told
+// once, instead of reaching the trace or the analytics tables.
+TEST(StoreTest, TextIsUtf8InAndOut) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  Warnings warnings;
+  auto store = Store::Open(path, warnings.Sink());
+  for (const std::string bad : {"\xff", "a\xc3", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xc0\xaf"}) {
+    EXPECT_THROW(store->SetString("UserSegment", bad), StoreError);
+    EXPECT_THROW(store->SetInt(bad, 1), StoreError);
+  }
+  store->SetString("UserSegment", "B \xc3\xa9\xf0\x9f\x98\x80");
+  EXPECT_EQ(store->GetString("UserSegment"), "B \xc3\xa9\xf0\x9f\x98\x80");
+  RawExec(path, "UPDATE progress SET value = CAST(x'41ff' AS TEXT) WHERE key = 'UserSegment'");
+  EXPECT_EQ(store->GetString("UserSegment", "none"), "none");
+  EXPECT_EQ(store->GetString("UserSegment", "none"), "none");
+  ASSERT_EQ(warnings.messages.size(), 1u);
+  EXPECT_NE(warnings.messages[0].find("'UserSegment' is not UTF-8"), std::string::npos)
+      << warnings.messages[0];
+  EXPECT_NE(warnings.messages[0].find(path), std::string::npos);
+}
+
+// Counters are read and written in one commit that another process cannot split, and stop at
+// their limits instead of wrapping.
+TEST(StoreTest, AddIsOneCommitCappedAtItsLimits) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  Store::Open(path)->SetInt("coinCount", 800);
+  constexpr int kProcesses = 2, kAdds = 150;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      try {
+        auto store = Store::Open(path, [](const std::string&) {});
+        for (int i = 0; i < kAdds; ++i) store->Add("coinCount", 1, 0);
+      } catch (...) {
+        _exit(2);
+      }
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  auto store = Store::Open(path);
+  EXPECT_EQ(store->GetInt("coinCount"), 800 + kProcesses * kAdds);
+
+  struct Case {
+    int start, delta, lo, hi, expected;
+  };
+  for (const Case& c : std::vector<Case>{{INT_MAX - 10, 100, 0, INT_MAX, INT_MAX},
+                                         {INT_MAX, INT_MAX, INT_MIN, INT_MAX, INT_MAX},
+                                         {INT_MIN + 1, -5, INT_MIN, INT_MAX, INT_MIN},
+                                         {3, -10, 0, 9, 0},
+                                         {8, 5, 0, 9, 9},
+                                         {-4, 1, 0, 9, 0}}) {
+    SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.delta));
+    store->SetInt("n", c.start);
+    EXPECT_EQ(store->Add("n", c.delta, c.lo, c.hi), c.expected);
+    EXPECT_EQ(store->GetInt("n"), c.expected);
+  }
+  EXPECT_EQ(store->Add("absent", 2, 0, 9, 5), 7);
+}
+
+// Moving aside takes the journal files before the file: stopped between the two (here the file
+// itself cannot follow), the WAL is already beside its new name, never left to be replayed.
+TEST(StoreTest, MovingAsideTakesTheWalFirst) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  WriteBytes(path + "-wal", "the newest writes");
+  EXPECT_THROW(Store::MoveAside(path, "test"), StoreError);
+  EXPECT_FALSE(fs::exists(path + "-wal"));
+  EXPECT_EQ(ReadBytes(path + ".corrupt-1-wal"), "the newest writes");
 }
 
 TEST(StoreTest, AtomicallyLandsAllOrNothing) {

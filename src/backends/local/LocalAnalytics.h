@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/sdk/AnalyticsSdk.h"
@@ -13,6 +14,9 @@ class LocalSdkDatabase;
 // and to the local events tables.
 class LocalAnalytics : public AnalyticsSdk {
  public:
+  // Bytes of a string parameter that reach the trace and the tables.
+  static constexpr size_t kMaxText = 256;
+
   LocalAnalytics(Engine& engine, std::shared_ptr<LocalSdkDatabase> db);
   void LogEvent(const std::string& name,
                 const std::vector<AnalyticsParameter>& parameters) override;

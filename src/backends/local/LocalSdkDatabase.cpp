@@ -47,7 +47,9 @@ LocalSdkDatabase::LocalSdkDatabase(const std::string& path, int maxRows)
 }
 
 void LocalSdkDatabase::Open() {
-  if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) {
+  // ":memory:" is how the game asks for tables that are not kept; any other name is a file.
+  const std::string file = path_ == ":memory:" ? path_ : Store::SqliteFileName(path_);
+  if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
     std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
     Close();
     throw SdkDatabaseError("cannot open the local analytics database " + path_ + ": " + why);
@@ -147,13 +149,16 @@ sqlite3_stmt* LocalSdkDatabase::Prepare(const char* sql) {
   return stmt;
 }
 
+void LocalSdkDatabase::Report(const char* what) {
+  if (warned_) return;
+  warned_ = true;
+  std::cerr << "local analytics: could not record " << what << " in " << path_ << ": "
+            << sqlite3_errmsg(db_) << " (further failures are not reported)\n";
+}
+
 bool LocalSdkDatabase::Finish(sqlite3_stmt* stmt, const char* what) {
   bool ok = sqlite3_step(stmt) == SQLITE_DONE;
-  if (!ok && !warned_) {
-    warned_ = true;
-    std::cerr << "local analytics: could not record " << what << " in " << path_ << ": "
-              << sqlite3_errmsg(db_) << " (further failures are not reported)\n";
-  }
+  if (!ok) Report(what);
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   return ok;
@@ -163,7 +168,10 @@ void LocalSdkDatabase::AddEvent(int step, double time, const std::string& name,
                                 const std::vector<AnalyticsParameter>& parameters) {
   std::string params = EventRecord(name, parameters)["params"].dump();
   // One transaction per event: its parameter rows land with it or not at all.
-  sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+  if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Report("an event");
+    return;
+  }
   sqlite3_bind_int(event_, 1, run_);
   sqlite3_bind_int(event_, 2, step);
   sqlite3_bind_double(event_, 3, time);
@@ -188,7 +196,12 @@ void LocalSdkDatabase::AddEvent(int step, double time, const std::string& name,
       return;
     }
   }
-  sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // A commit that failed (a full disk, a lock held past the timeout) recorded nothing.
+    Report("an event");
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return;
+  }
   Added();
 }
 

@@ -54,6 +54,8 @@ class LocalSdkDatabase {
   void Exec(const char* sql);
   sqlite3_stmt* Prepare(const char* sql);
   bool Finish(sqlite3_stmt* stmt, const char* what);
+  // Says once on standard error that a record did not land.
+  void Report(const char* what);
   // Drops the oldest rows past `maxRows_`, now and then as rows are added.
   void Prune();
   void Added();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ads/UserSegment.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
@@ -16,7 +17,7 @@ class Params {
  public:
   explicit Params(Engine& engine) : engine_(engine), store_(engine.GetStore()) {}
 
-  Params& Segment() { return Text("User_Segment", store_.GetString("UserSegment")); }
+  Params& Segment() { return Text("User_Segment", KnownSegment(store_.GetString("UserSegment"))); }
   Params& IsSkin() { return Number("isSkin", store_.GetInt("isSkin", 0)); }
   Params& Skin() { return Number("Skin", store_.GetInt("Skin", 0)); }
   Params& Stage() { return Number("Stage", store_.GetInt("TextLevel", 1)); }

@@ -19,7 +19,14 @@ void UserSegment::OnCreate() {
     });
   }
   if (AnalyticsManager* am = AnalyticsManager::Find(engine())) am->AddOpen();
-  Segment = store.GetString("UserSegment");
+  const std::string stored = store.GetString("UserSegment");
+  Segment = KnownSegment(stored);
+  if (Segment != stored)
+    engine().Log("UserSegment: ignored a stored segment that is not A, B or Z");
+}
+
+std::string KnownSegment(const std::string& stored) {
+  return stored == "A" || stored == "B" || stored == "Z" ? stored : "";
 }
 
 WOB_REGISTER(UserSegment, t) {

@@ -15,4 +15,8 @@ class UserSegment : public Component {
   void OnCreate() override;
 };
 
+// The stored segment when it is one the game knows ("A", "B", or "Z" set from outside);
+// anything else, written by hand or damaged, reads as "" (no segment).
+std::string KnownSegment(const std::string& stored);
+
 }  // namespace wob

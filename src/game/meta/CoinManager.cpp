@@ -25,7 +25,8 @@ void CoinManager::ShowCount() {
 }
 
 void CoinManager::CountUp() {
-  coinCount += 1;
+  // Added in the store, not to a copy read at start: another process may add coins too.
+  coinCount = engine().GetStore().Add("coinCount", 1, 0);
   ShowCount();
   if (isSize == 0 && coinText) {
     isSize = 1;
@@ -44,7 +45,6 @@ void CoinManager::CountUp() {
               });
         });
   }
-  engine().GetStore().SetInt("coinCount", coinCount);
 }
 
 void CoinManager::Tick() {

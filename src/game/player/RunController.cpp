@@ -29,8 +29,7 @@ void RunController::OnFrame() {
   if (isPause != 0 || isFail != 0 || isComp != 0) return;
   Input& input = engine().GetInput();
   Store& store = engine().GetStore();
-  if (feel_.countsPresses && input.Pressed())
-    store.SetInt("RCount", AddCapped(store.GetInt("RCount"), 1));
+  if (feel_.countsPresses && input.Pressed()) store.Add("RCount", 1, 0);
   if (input.Held()) {
     isCheck = 1;
     movementInput = Steer(fj ? fj->Horizontal() : 0, fj ? fj->Vertical() : 0);
@@ -123,7 +122,7 @@ void RunController::OnComp() {
 void RunController::Fail() {
   if (isPause != 0 || isFail != 0) return;
   Store& s = engine().GetStore();
-  s.SetInt("FailCount", AddCapped(s.GetInt("FailCount"), 1));
+  s.Add("FailCount", 1, 0);
   if (AnalyticsManager* fm = AnalyticsManager::Find(engine())) fm->StageFail();
   isFail = 1;
   engine().Fader().FadeTo(engine().ActiveSceneName(), kFadeInterval);

@@ -1,5 +1,7 @@
 #include "game/stage/AutoGenerateFloor.h"
 
+#include <algorithm>
+
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Noise.h"
@@ -55,11 +57,13 @@ float AutoGenerateFloor::groundHeight(float x, float z) const {
 MeshPtr AutoGenerateFloor::BuildMesh() const {
   auto m = std::make_shared<Mesh>();
   m->heightField = true;
-  // Both at least 1: the texture coordinates divide by them.
-  const int w = std::max(width, 1), h = std::max(height, 1);
+  // Within 1..kMaxCells: the texture coordinates divide by them, and the mesh stays small
+  // even when a field was set from code past what data may give.
+  const int w = std::clamp(width, 1, kMaxCells), h = std::clamp(height, 1, kMaxCells);
   const float s = scale, T = TriangleHeight, D = TriangleHeightDouble;
   const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
-  const size_t n = static_cast<size_t>(w + 1) + static_cast<size_t>(h + 1) * (2 * w + 3);
+  const size_t uw = static_cast<size_t>(w), uh = static_cast<size_t>(h);
+  const size_t n = (uw + 1) + (uh + 1) * (2 * uw + 3);
   m->vertices.reserve(n);
   m->uvs.reserve(n);
   auto add = [&](float x, float z, float u, float v) {
@@ -76,7 +80,7 @@ MeshPtr AutoGenerateFloor::BuildMesh() const {
     float zf = ((r + 1) * D) * s;
     for (int c = 0; c <= w; ++c) add(s * c, zf, c / fw, (r + 1) / fh);
   }
-  m->indices.resize(static_cast<size_t>(2 * w + 1) * (2 * h + 2) * 3);
+  m->indices.resize((2 * uw + 1) * (2 * uh + 2) * 3);
   uint32_t* out = m->indices.data();
   auto tri = [&out](uint32_t a, uint32_t b, uint32_t c) {
     out[0] = a;
@@ -84,17 +88,17 @@ MeshPtr AutoGenerateFloor::BuildMesh() const {
     out[2] = c;
     out += 3;
   };
-  const auto uw = static_cast<uint32_t>(w);
+  const auto w32 = static_cast<uint32_t>(w);
   for (uint32_t r = 0; r <= static_cast<uint32_t>(h); ++r) {
-    uint32_t F = r * (2 * uw + 3), H = F + uw + 1, F2 = F + 2 * uw + 3;
-    for (uint32_t c = 0; c < uw; ++c) {
+    uint32_t F = r * (2 * w32 + 3), H = F + w32 + 1, F2 = F + 2 * w32 + 3;
+    for (uint32_t c = 0; c < w32; ++c) {
       tri(F + c, H + c, H + c + 1);
       tri(F + c, H + c + 1, F + c + 1);
       tri(H + c, F2 + c, H + c + 1);
       tri(H + c + 1, F2 + c, F2 + c + 1);
     }
-    tri(F + uw, H + uw, H + uw + 1);
-    tri(H + uw, F2 + uw, H + uw + 1);
+    tri(F + w32, H + w32, H + w32 + 1);
+    tri(H + w32, F2 + w32, H + w32 + 1);
   }
   RecalculateNormals(*m);
   return m;
@@ -109,17 +113,18 @@ void AutoGenerateFloor::makeGround() {
 }
 
 WOB_REGISTER(AutoGenerateFloor, t) {
-  t.Field("width", &AutoGenerateFloor::width)
-      .Field("height", &AutoGenerateFloor::height)
-      .Field("scale", &AutoGenerateFloor::scale)
-      .Field("wave1", &AutoGenerateFloor::wave1)
-      .Field("peak1", &AutoGenerateFloor::peak1)
-      .Field("wave2", &AutoGenerateFloor::wave2)
-      .Field("peak2", &AutoGenerateFloor::peak2)
-      .Field("wave3", &AutoGenerateFloor::wave3)
-      .Field("peak3", &AutoGenerateFloor::peak3)
-      .Field("_seedX", &AutoGenerateFloor::_seedX)
-      .Field("_seedZ", &AutoGenerateFloor::_seedZ)
+  using F = AutoGenerateFloor;
+  t.Field("width", &F::width, 1, F::kMaxCells)
+      .Field("height", &F::height, 1, F::kMaxCells)
+      .Field("scale", &F::scale, 0.01f, 1000.0f)
+      .Field("wave1", &F::wave1, -F::kMaxWave, F::kMaxWave)
+      .Field("peak1", &F::peak1, -F::kMaxPeak, F::kMaxPeak)
+      .Field("wave2", &F::wave2, -F::kMaxWave, F::kMaxWave)
+      .Field("peak2", &F::peak2, -F::kMaxPeak, F::kMaxPeak)
+      .Field("wave3", &F::wave3, -F::kMaxWave, F::kMaxWave)
+      .Field("peak3", &F::peak3, -F::kMaxPeak, F::kMaxPeak)
+      .Field("_seedX", &F::_seedX, -F::kMaxSeed, F::kMaxSeed)
+      .Field("_seedZ", &F::_seedZ, -F::kMaxSeed, F::kMaxSeed)
       .Field("saveAsAnAssetInPath", &AutoGenerateFloor::saveAsAnAssetInPath)
       .Op("makeGround", &AutoGenerateFloor::makeGround)
       .Op("SaveMesh", &AutoGenerateFloor::SaveMesh);

@@ -13,6 +13,11 @@ namespace wob {
 // object's renderer and gives the object a mesh collider if it has none.
 class AutoGenerateFloor : public Component {
  public:
+  // What data may set: 300 x 300 cells build in a fraction of a second; the heights stay far
+  // inside a float.
+  static constexpr int kMaxCells = 300;
+  static constexpr float kMaxWave = 1000, kMaxPeak = 10000, kMaxSeed = 1e6f;
+
   int width = 60;   // cells per row along x
   int height = 40;  // bands along z, minus one
   float scale = 5;  // cell edge, local units

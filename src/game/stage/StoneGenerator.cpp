@@ -57,21 +57,23 @@ void StoneGenerator::OnStart() {
 }
 
 WOB_REGISTER(StoneGenerator, t) {
-  t.Field("minZ", &StoneGenerator::minZ)
-      .Field("minX", &StoneGenerator::minX)
-      .Field("minY", &StoneGenerator::minY)
-      .Field("maxZ", &StoneGenerator::maxZ)
-      .Field("maxX", &StoneGenerator::maxX)
-      .Field("maxY", &StoneGenerator::maxY)
-      .Field("kosu", &StoneGenerator::kosu)
-      .Field("minKosu", &StoneGenerator::minKosu)
-      .Field("maxKosu", &StoneGenerator::maxKosu)
-      .Field("xx", &StoneGenerator::xx)
-      .Field("yy", &StoneGenerator::yy)
-      .Field("zz", &StoneGenerator::zz)
-      .Field("minScale", &StoneGenerator::minScale)
-      .Field("sca", &StoneGenerator::sca)
-      .Field("stype", &StoneGenerator::stype);
+  using G = StoneGenerator;
+  constexpr float far = G::kMaxReach;
+  t.Field("minZ", &G::minZ, -far, far)
+      .Field("minX", &G::minX, -far, far)
+      .Field("minY", &G::minY, -far, far)
+      .Field("maxZ", &G::maxZ, -far, far)
+      .Field("maxX", &G::maxX, -far, far)
+      .Field("maxY", &G::maxY, -far, far)
+      .Field("kosu", &G::kosu, 0, G::kMaxObjects)
+      .Field("minKosu", &G::minKosu, 0, G::kMaxObjects)
+      .Field("maxKosu", &G::maxKosu, 0, G::kMaxObjects)
+      .Field("xx", &G::xx, -far, far)
+      .Field("yy", &G::yy, -far, far)
+      .Field("zz", &G::zz, -far, far)
+      .Field("minScale", &G::minScale, 0.0f, G::kMaxScale)
+      .Field("sca", &G::sca, 0.0f, G::kMaxScale)
+      .Field("stype", &G::stype);
 }
 
 }  // namespace wob

@@ -18,8 +18,10 @@ class StoneGenerator : public Component {
   float sca = 1;
   int stype = 0;  // 0 Stone, 1 Sweet, 2 StoneX, 3 SnowBall, 4 Beach; others place nothing
 
-  // Scene data is trusted, but a typo in a count must not hang the load.
-  static constexpr int kMaxObjects = 2000;
+  // What data may set. A stage strews a handful; a typo in a count must not slow every stage
+  // down, nor a position or size leave the world.
+  static constexpr int kMaxObjects = 200;
+  static constexpr float kMaxReach = 100000, kMaxScale = 1000;
 
   void OnStart() override;
 };

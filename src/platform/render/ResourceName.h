@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/DataFile.h"
 #include "platform/FieldTraits.h"
 
 namespace wob {
@@ -31,6 +32,10 @@ struct FieldTraits<ResourceName<Known>> {
   static void Read(ResourceName<Known>& out, const nlohmann::json& j, const PathResolver& r) {
     std::string s;
     FieldTraits<std::string>::Read(s, j, r);
+    // Checked as a file name first: the message then never quotes a name that is huge or holds
+    // a NUL, and a known set that one day comes from files stays inside the data folder.
+    if (std::string problem = PlainNameProblem(s); !s.empty() && !problem.empty())
+      throw FieldError(problem);
     if (!s.empty() && !Known::Has(s))
       throw FieldError("unknown " + std::string(Known::kWhat) + " '" + s + "' (" + Known::List() +
                        ")");

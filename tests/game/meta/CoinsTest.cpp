@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "game/GameContext.h"
@@ -181,6 +182,21 @@ TEST(Wallet, StartsAtZeroAndOutlivesARelaunch) {
   s.h.Frames(1);
   EXPECT_EQ(s.coins().coinCount, 30);
   EXPECT_EQ(s.Label(), "30");
+}
+
+// The count lives in the store: coins another process (or an earlier copy of the wallet) added
+// are counted on, never written over; at the integer limit the count stays there.
+TEST(Wallet, CountsOnFromTheStoreAndStopsAtTheLimit) {
+  CoinScene s;
+  CoinManager& cm = s.coins();
+  s.h.store().SetInt("coinCount", 300);
+  cm.CountUp();
+  EXPECT_EQ(s.h.store().GetInt("coinCount"), 301);
+  EXPECT_EQ(s.Label(), "301");
+  s.h.store().SetInt("coinCount", INT_MAX - 2);
+  for (int i = 0; i < 5; ++i) cm.CountUp();
+  EXPECT_EQ(s.h.store().GetInt("coinCount"), INT_MAX);
+  EXPECT_EQ(cm.coinCount, INT_MAX);
 }
 
 }  // namespace
