@@ -119,7 +119,10 @@ TEST(RivalsRunTest, FallenRivalsComeBackOntoTheCourseAndChaseAgain) {
       ASSERT_EQ(bot.Clears(), 1) << bot.Summary();
       for (const Ref<EnemyController>& ec : rivals) {
         Vec3 torso = ec->rc->bod->Position();
-        EXPECT_GT(torso.y, floor + 2) << ec->gameObject().Name() << " below the course";
+        EXPECT_GT(torso.y, floor + 2)
+            << ec->gameObject().Name() << " below the course at " << torso.x << " " << torso.z
+            << ", player at z " << ec->player->transform().Position().z << ", isFail "
+            << ec->isFail;
         EXPECT_LT(std::abs(torso.x), wall) << ec->gameObject().Name() << " beside the course";
       }
     }
