@@ -36,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       store->SetInt("TextLevel", store->GetInt("TextLevel", 1) & 0xffff);
       store->SetString("UserSegment", "A");
     });
+    // A counter that the file gave any value stays within its limits.
+    const int coins = store->Add("coinCount", 1, 0);
+    if (coins < 0 || store->GetInt("coinCount", -1) != coins) std::abort();
     store.reset();
     // What was written must read back.
     if (wob::Store::Open(path, [](const std::string&) {
