@@ -232,22 +232,36 @@ TEST_F(RenderTest, WhatStandsBeforeTheFigureFadesAndComesBackOnceAside) {
   Vec2 at = Project(mid);
   Picture open;
   DRAW_OR_SKIP(open);
-  // A wall right before the lens covers the figure.
-  GameObject& wall = engine.CreateObject("Wall");
-  wall.transform().SetPosition({0, 2, -4.5f});
-  wall.transform().SetLocalScale({3, 3, 0.2f});
-  wall.AddComponent<MeshRenderer>().SetColor({0.1f, 0.8f, 0.1f, 1});
+  // A post between the camera and the figure hides its middle.
+  GameObject& post = engine.CreateObject("Post");
+  post.transform().SetPosition({0, 1.5f, -3});
+  post.transform().SetLocalScale({0.4f, 3, 0.4f});
+  post.AddComponent<MeshRenderer>().SetColor({0.1f, 0.8f, 0.1f, 1});
   Picture hidden;
   DRAW_OR_SKIP(hidden);
-  ASSERT_GT(hidden.At(at).g, hidden.At(at).r + 80) << "the wall hides the figure";
+  ASSERT_GT(hidden.At(at).g, hidden.At(at).r + 80) << "the post hides the figure";
 
   cam->focus = body;
   cam->figure = player;
   Picture seen;
   for (int i = 0; i < 20; ++i) DRAW_OR_SKIP(seen);  // a fade time of frames
-  EXPECT_EQ(seen.stats.faded, 1) << "the wall alone: not the figure, not the ground";
+  EXPECT_EQ(seen.stats.faded, 1) << "the post alone: not the figure, not the ground";
   Rgb through = seen.At(at), figure = open.At(at);
   EXPECT_LT(through.Diff(figure), hidden.At(at).Diff(figure) / 2) << "the figure shows through";
+  // Its shadow stays: outside its own outline on screen the picture is as before.
+  Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  for (int k = 0; k < 8; ++k) {
+    Vec2 c = Project({k & 1 ? 0.2f : -0.2f, k & 2 ? 3.0f : 0.0f, k & 4 ? -2.8f : -3.2f});
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+  }
+  int changed = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      bool inside = x >= lo.x - 1 && x <= hi.x + 1 && y >= lo.y - 1 && y <= hi.y + 1;
+      changed += !inside && seen.At(x, y).Diff(hidden.At(x, y)) > 24;
+    }
+  EXPECT_LT(changed, 20) << "its shadow is still thrown";
 
   // Something against the lens fades though it is off the lines to the figure.
   GameObject& lens = engine.CreateObject("Lens");
@@ -255,12 +269,12 @@ TEST_F(RenderTest, WhatStandsBeforeTheFigureFadesAndComesBackOnceAside) {
   lens.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
   lens.AddComponent<MeshRenderer>();
   DRAW_OR_SKIP(seen);
-  EXPECT_EQ(seen.stats.faded, 2) << "the wall and what stands at the lens";
+  EXPECT_EQ(seen.stats.faded, 2) << "the post and what stands at the lens";
   engine.Destroy(lens);
   engine.RunFrame(1.0f / 60);
 
   // Aside, it comes back over the fade time, then joins its batch again.
-  wall.transform().SetPosition({2.5f, 1, 4});
+  post.transform().SetPosition({2.5f, 1, 4});
   Picture back;
   DRAW_OR_SKIP(back);
   EXPECT_EQ(back.stats.faded, 1) << "still coming back";

@@ -62,6 +62,7 @@ void SceneRenderer::Collect(Engine& engine, const FrameView& f, RenderStats& sta
       }
       t->stable = 0;
       t->seen = frame_;
+      const bool faded = !look.transparent;  // a solid one here is only here for its fade
       if (t->fade < 1) {
         look.color.a *= t->fade;
         look.transparent = true;
@@ -69,7 +70,7 @@ void SceneRenderer::Collect(Engine& engine, const FrameView& f, RenderStats& sta
       }
       glm::vec3 at(world[3]);
       transparent_.push_back(
-          {mesh, world, look, r->castShadows, r->receiveShadows, glm::length(at - camPos_)});
+          {mesh, world, look, r->castShadows, r->receiveShadows, glm::length(at - camPos_), faded});
       ++stats.transparentRenderers;
       continue;
     }

@@ -43,6 +43,13 @@ void SceneRenderer::ShadowPass(const glm::mat4& lightVP, RenderStats& stats) {
     stats.triangles += MeshOnGpu(s.mesh).Draw();
     ++stats.shadowDrawCalls;
   }
+  // What fades out of the way still throws its shadow, so no shadow blinks as the view moves.
+  for (Single& s : transparent_) {
+    if (!s.faded || !s.cast) continue;
+    SetMatrix(depth_, "u_model", s.world);
+    stats.triangles += MeshOnGpu(s.mesh).Draw();
+    ++stats.shadowDrawCalls;
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

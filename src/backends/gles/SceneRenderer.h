@@ -109,6 +109,7 @@ class SceneRenderer {
     Look look;
     bool cast, receive;
     float distance = 0;
+    bool faded = false;  // solid, drawn see-through while it hides the figure: still casts
   };
   struct CachedMesh {
     std::weak_ptr<Mesh> owner;
