@@ -107,9 +107,7 @@ void BulletWorld::FormJoint(JointRec& j) {
     b->joined.push_back(a);
     a->joinedBits |= JoinBit(b);
     b->joinedBits |= JoinBit(a);
-    // Pairs the two already had are dropped by entering the broadphase afresh.
-    ReAdd(*a);
-    ReAdd(*b);
+    DropPairs(*a, *b);
   }
 }
 
