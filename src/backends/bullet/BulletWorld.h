@@ -98,7 +98,6 @@ class BulletWorld final : public PhysicsWorld {
   void Attach(ColliderRec& r, BodyRec* body);
   void DropObject(ColliderRec& r);
   void ReAdd(BodyRec& r);
-  void DropPairs(BodyRec& a, BodyRec& b);
   void AddObject(btCollisionObject& o);
   void ReplaceBroadphase(int room, const Bounds& bounds);
   void AddBodyToWorld(BodyRec& r);

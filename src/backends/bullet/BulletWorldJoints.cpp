@@ -107,7 +107,9 @@ void BulletWorld::FormJoint(JointRec& j) {
     b->joined.push_back(a);
     a->joinedBits |= JoinBit(b);
     b->joinedBits |= JoinBit(a);
-    DropPairs(*a, *b);
+    // Pairs the two already had are dropped by entering the broadphase afresh.
+    ReAdd(*a);
+    ReAdd(*b);
   }
 }
 

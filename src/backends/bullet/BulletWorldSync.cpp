@@ -408,26 +408,6 @@ void BulletWorld::RemoveBodyFromWorld(BodyRec& r) {
   r.inWorld = false;
 }
 
-// Pairs two bodies (and their riding triggers) already had when they were joined end with
-// their contacts; the filter and the joint's ignore list keep them from pairing again. The
-// broadphase keeps its sorted entries, where leaving and entering it afresh would re-sort them.
-void BulletWorld::DropPairs(BodyRec& a, BodyRec& b) {
-  if (!a.inWorld || !b.inWorld) return;
-  btOverlappingPairCache& pairs = *world_->getPairCache();
-  auto proxies = [](BodyRec& r) {
-    std::vector<btBroadphaseProxy*> out{r.body->getBroadphaseHandle()};
-    for (ColliderRec* c : r.ghosts) {
-      if (c->object && c->objectInWorld) out.push_back(c->object->getBroadphaseHandle());
-    }
-    return out;
-  };
-  for (btBroadphaseProxy* pa : proxies(a)) {
-    for (btBroadphaseProxy* pb : proxies(b)) {
-      if (pa && pb) pairs.removeOverlappingPair(pa, pb, dispatcher_.get());
-    }
-  }
-}
-
 void BulletWorld::ReAdd(BodyRec& r) {
   RemoveBodyFromWorld(r);
   AddBodyToWorld(r);
