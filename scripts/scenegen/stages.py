@@ -31,6 +31,7 @@ def ridge_course(c):
     c.gates(34, 2, opening=4.5)
     c.pendulums(28, 2)
     c.slope(22, -5.0)
+    c.bumps(20, 3)
     c.goal()
 
 
@@ -44,6 +45,7 @@ def crate_course(c):
     c.pendulums(30, 3)
     c.slope(22, -4.0)
     c.floor(12)
+    c.bumps(20, 3)
     c.goal()
 
 
@@ -56,6 +58,7 @@ def narrow_course(c):
     c.pendulums(28, 2)
     c.floor(14)
     c.scatter(12, 3, (3, 5), min_scale=0.5)  # snowballs
+    c.bumps(22, 3)
     c.goal()
 
 
@@ -218,6 +221,7 @@ def stages():
     c.slope(18, -2.5)
     c.posts(24, 3)
     c.floor(10)
+    c.bumps(18, 2)
     c.goal()
     out.append(c)
 
@@ -244,6 +248,7 @@ def stages():
     c.crates(24, 3)
     c.scatter(22, 0, (4, 6), min_scale=0.4)  # stones
     c.log_house(10, side=-1)
+    c.bumps(20, 2)
     c.goal()
     out.append(c)
 

@@ -40,7 +40,6 @@ int PersonBot::Frames(float minSeconds, float maxSeconds) {
 }
 
 void PersonBot::OnNewLoad() {
-  looked_ = false;
   lookFrames_ = Frames(kLookMin, kLookMax);
   holding_ = false;
   phaseFrames_ = 0;
@@ -79,10 +78,6 @@ bool PersonBot::AimPoint(Vec2* at) const {
 }
 
 ThumbIntent PersonBot::Decide() {
-  if (!looked_) {
-    looked_ = true;
-    lastEye_ = view_.eye;
-  }
   if (lookFrames_ > 0) {
     --lookFrames_;
     return {};
@@ -91,13 +86,11 @@ ThumbIntent PersonBot::Decide() {
     holding_ = !holding_;
     phaseFrames_ = holding_ ? Frames(kHoldMin, kHoldMax) : Frames(kLiftMin, kLiftMax);
     if (holding_) {
-      heldFrames_ = 0;
       watchFrames_ = static_cast<int>(kSettleIn / kFrame);
       lastEye_ = view_.eye;
     }
   }
   if (!holding_) return {};
-  ++heldFrames_;
 
   if (--watchFrames_ <= 0) {
     Vec3 moved = view_.eye - lastEye_;

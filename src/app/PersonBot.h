@@ -32,11 +32,9 @@ class PersonBot : public Bot {
 
   PersonView view_{engine_};
   Thumb thumb_;
-  bool looked_ = false;  // the course's way is known for this load
-  int lookFrames_ = 0;   // frames left before the first press of a load
+  int lookFrames_ = 0;  // frames left before the first press of a load
   bool holding_ = false;
   int phaseFrames_ = 0;  // frames left in the current hold or lift
-  int heldFrames_ = 0;   // frames of the current hold
   // Stuck watch: where the camera was at the last check, frames until the next check.
   Vec3 lastEye_;
   int watchFrames_ = 0;

@@ -141,6 +141,28 @@ TEST_F(PlaySceneRunTest, AClearAdvancesTheKeysAndTheReloadShowsTheNextStage) {
   EXPECT_EQ(StoreGet("RCount"), "0");
 }
 
+// The late courses follow stage 23 in the rotation, and a clear of the last one comes round to
+// stage 2.
+TEST_F(PlaySceneRunTest, TheLateCoursesFollowTheFirstLapAndTheLastComesRoundToTwo) {
+  struct Case {
+    int from, shown;
+  };
+  for (Case c : {Case{23, 24}, Case{29, 30}, Case{30, 2}}) {
+    SCOPED_TRACE(c.from);
+    std::string command = std::string(WOB_BINARY) + " store " + store + " set DLevel " +
+                          std::to_string(c.from) + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<json> run = Sim(200,
+                                "5 press 0 1\n"
+                                "40 call Skin0 PlayerController OnComp\n"
+                                "190 inspect StageController\n");
+    std::vector<json> looks = Kind(run, "inspect");
+    ASSERT_EQ(looks.size(), 1u);
+    EXPECT_EQ(looks[0]["components"]["StageController"]["isNow"], c.shown);
+    EXPECT_EQ(looks[0]["components"]["StageController"]["StagesX"].size(), 30u);
+  }
+}
+
 TEST_F(PlaySceneRunTest, RollingOffTheSideFailsThroughAFailVolume) {
   // Full right from the start: the figure leaves the course and its bubble drops into the
   // volume below.

@@ -159,25 +159,29 @@ TEST(SimFailuresTest, TheTraceEndsWithItsClosingRecordWhateverEndsTheRun) {
   EXPECT_NE(r.err.find("input.txt:2: the line is not UTF-8"), std::string::npos) << r.err;
 }
 
-// The bot owns the finger while the script's other lines run beside it.
+// Either bot owns the finger while the script's other lines run beside it.
 TEST(SimFailuresTest, AScriptRunsBesideTheBot) {
-  test::TempDir dir("wob-simfail");
-  std::ofstream(dir / "input.txt") << "50 inspect \"FJ\"\n";
-  const SimRun r = Sim("--autoplay --steps 100 --trace - --input " + dir / "input.txt", dir.Path());
-  ASSERT_EQ(r.status, 0) << r.err;
-  int inspects = 0;
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
-    const auto j = nlohmann::json::parse(line);
-    if (j["kind"] == "inspect") {
-      ++inspects;
-      EXPECT_EQ(j["name"], "FJ");
-      EXPECT_GE(j["step"].get<int>(), 50);
+  for (const char* bot : {"--autoplay", "--bot person"}) {
+    SCOPED_TRACE(bot);
+    test::TempDir dir("wob-simfail");
+    std::ofstream(dir / "input.txt") << "50 inspect \"FJ\"\n";
+    const SimRun r =
+        Sim(std::string(bot) + " --steps 100 --trace - --input " + dir / "input.txt", dir.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    int inspects = 0;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      const auto j = nlohmann::json::parse(line);
+      if (j["kind"] == "inspect") {
+        ++inspects;
+        EXPECT_EQ(j["name"], "FJ");
+        EXPECT_GE(j["step"].get<int>(), 50);
+      }
     }
+    EXPECT_EQ(inspects, 1);
+    // One press in two seconds: the summary says so in the singular.
+    EXPECT_NE(r.err.find(", 1 press\n"), std::string::npos) << r.err;
   }
-  EXPECT_EQ(inspects, 1);
-  // One press in two seconds: the summary says so in the singular.
-  EXPECT_NE(r.err.find(", 1 press\n"), std::string::npos) << r.err;
 }
 
 // A killed run leaves its temporary store behind; the next run removes those nobody owns.
