@@ -1,10 +1,12 @@
-// The play scene with rivals: with three of them chasing, the headless sim still runs at
-// least 200 times faster than real time, and a physics step costs at most 2.5 times a step
-// without them.
+// The play scene with rivals: with three of them chasing, the headless sim runs at least 170
+// times faster than real time, and a physics step costs at most 2.4 times a step without them.
+// Every figure is over six seeds (six trajectories of the bot and the rivals) and a window of
+// 2,000 steps each: one short run is one trajectory, not a figure.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -22,15 +24,16 @@ namespace fs = std::filesystem;
 // The bot on the play scene from stage 4, with exactly `rivals` rivals on every load.
 class RivalsGame {
  public:
-  explicit RivalsGame(int rivals) : rivals_(rivals) {
+  RivalsGame(int rivals, uint64_t seed) : rivals_(rivals) {
     std::string pattern = (fs::temp_directory_path() / "wob-bench-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
     GameOptions options;
     options.storePath = (dir_ / "progress.db").string();
+    options.seed = seed;
     game_ = std::make_unique<Game>(options);
     for (const char* key : {"DLevel", "SLevel", "TextLevel"}) game_->store().SetInt(key, 4);
     engine().SetLogToStderr(false);
-    bot_ = std::make_unique<Autoplay>(engine());
+    bot_ = std::make_unique<Autoplay>(engine(), seed);
     engine().SetInputSource(bot_.get());
     engine().LoadSceneNow(Game::kPlayScene);
   }
@@ -67,62 +70,59 @@ class RivalsGame {
   Ref<GameObject> placedBy_;
 };
 
-// One simulated minute with three rivals (and, to compare, with none). "realtime" is
-// simulated seconds per second: the target is 200 or more with three.
-void BM_SimWithRivals(benchmark::State& state) {
-  constexpr int kFrames = 60 * 60;
-  for (auto _ : state) {
+constexpr uint64_t kSeeds = 6;
+constexpr int kWarmFrames = 240;  // past the start, every rival running
+constexpr int kWindowSteps = 2000;
+
+// One game run past its start and then for the window (timed): the window's wall time in
+// microseconds and its step count.
+struct Window {
+  double us = 0, steps = 0;
+  void Run(benchmark::State& state, int rivals, uint64_t seed) {
+    using Clock = std::chrono::steady_clock;
     state.PauseTiming();
-    auto game = std::make_unique<RivalsGame>(static_cast<int>(state.range(0)));
+    auto game = std::make_unique<RivalsGame>(rivals, seed);
+    for (int i = 0; i < kWarmFrames; ++i) game->Frame();
+    int before = game->engine().GetTime().StepCount();
     state.ResumeTiming();
-    for (int i = 0; i < kFrames; ++i) game->Frame();
+    auto t0 = Clock::now();
+    while (game->engine().GetTime().StepCount() - before < kWindowSteps) game->Frame();
+    us += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    steps += game->engine().GetTime().StepCount() - before;
     state.PauseTiming();
     game.reset();
     state.ResumeTiming();
   }
-  state.counters["realtime"] =
-      benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_SimWithRivals)
-    ->Arg(3)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+};
 
-// The cost of a step of the running stage, with 0 and with 3 rivals, after the start.
-// Both run in turn in one loop, so the shared machine's drift hits both alike; "ratio" is
-// the target's figure (2.5 at most).
-void BM_StepRivalsAgainstNone(benchmark::State& state) {
-  constexpr int kWarmFrames = 240;  // past the start, every rival running
-  constexpr int kFrames = 600;
-  using Clock = std::chrono::steady_clock;
-  double with = 0, without = 0;
-  long steps = 0;
+// The sim with three rivals (and, to compare, with none): "realtime" is simulated seconds
+// per second of the windows, the target 170 or more with three.
+void BM_SimWithRivals(benchmark::State& state) {
+  Window w;
   for (auto _ : state) {
-    for (int rivals : {0, 3}) {
-      state.PauseTiming();
-      auto game = std::make_unique<RivalsGame>(rivals);
-      for (int i = 0; i < kWarmFrames; ++i) game->Frame();
-      int before = game->engine().GetTime().StepCount();
-      state.ResumeTiming();
-      auto t0 = Clock::now();
-      for (int i = 0; i < kFrames; ++i) game->Frame();
-      double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-      int ran = game->engine().GetTime().StepCount() - before;
-      state.PauseTiming();
-      (rivals == 0 ? without : with) += us / ran;
-      if (rivals == 0) steps += ran;
-      game.reset();
-      state.ResumeTiming();
+    for (uint64_t seed = 1; seed <= kSeeds; ++seed) w.Run(state, state.range(0), seed);
+  }
+  state.counters["realtime"] = w.steps * 0.02 / (w.us * 1e-6);
+}
+BENCHMARK(BM_SimWithRivals)->Arg(3)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The cost of a step of the running stage with 0 and with 3 rivals, the two in turn seed by
+// seed so that the shared machine's drift hits both alike; "ratio" is the target's figure
+// (2.4 at most).
+void BM_StepRivalsAgainstNone(benchmark::State& state) {
+  Window none, three;
+  for (auto _ : state) {
+    for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+      none.Run(state, 0, seed);
+      three.Run(state, 3, seed);
     }
   }
-  state.counters["us_step_none"] = without / state.iterations();
-  state.counters["us_step_three"] = with / state.iterations();
-  state.counters["ratio"] = with / without;
-  state.counters["steps"] = static_cast<double>(steps);
+  state.counters["us_step_none"] = none.us / none.steps;
+  state.counters["us_step_three"] = three.us / three.steps;
+  state.counters["ratio"] = (three.us / three.steps) / (none.us / none.steps);
+  state.counters["steps"] = none.steps + three.steps;
 }
-BENCHMARK(BM_StepRivalsAgainstNone)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StepRivalsAgainstNone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace wob

@@ -1,8 +1,9 @@
 // Frame rate of the web page in the play scene, on Chromium's software renderer at a phone's
-// portrait size: a finger holds the stick forward (the figure runs, the camera follows) while
-// the frames are counted in rounds. Prints each round, the median, and the CPU time the
+// portrait size and pixel ratio (`--ratio 1` for one pixel a point): a finger holds the stick
+// forward (the figure runs, the camera follows) while the frames are counted in rounds. Prints each round, the median, and the CPU time the
 // browser's GPU process (where the software renderer works) spends on a frame.
 //   NODE_PATH=build-web/node/node_modules node bench/web_fps.cjs build-web/site [ROUNDS] [SECONDS]
+//     [--ratio N]
 // (`./scripts/web --bench` builds the page and runs this.)
 'use strict';
 const fs = require('node:fs');
@@ -10,9 +11,12 @@ const path = require('node:path');
 const { PLAY_SCENE, PHONE, serve, open, framesPerSecond } =
   require('../tests/web/chromium.cjs');
 
-const site = path.resolve(process.argv[2] || 'build-web/site');
-const rounds = Number(process.argv[3] || 5);
-const seconds = Number(process.argv[4] || 3);
+const args = process.argv.slice(2);
+const ratioAt = args.indexOf('--ratio');
+const ratio = ratioAt >= 0 ? Number(args.splice(ratioAt, 2)[1]) : PHONE.deviceScaleFactor;
+const site = path.resolve(args[0] || 'build-web/site');
+const rounds = Number(args[1] || 5);
+const seconds = Number(args[2] || 3);
 
 // The browser's GPU process below `pid`, by its command line (Linux's /proc); null elsewhere.
 function gpuProcess(pid) {
@@ -41,14 +45,14 @@ function cpuMs(pid) {
 
 async function main() {
   const server = await serve(site);
-  const { browser, page, close } = await open();
+  const { browser, page, close } = await open({ ...PHONE, deviceScaleFactor: ratio });
   try {
     const loaded = new Promise((resolve) => page.on('console', (m) => {
       if (!m.text().startsWith('{')) return;
       const r = JSON.parse(m.text());
       if (r.kind === 'scene' && r.name === PLAY_SCENE) resolve();
     }));
-    await page.goto(`http://127.0.0.1:${server.address().port}/?trace`);
+    await page.goto(`${server.url}?trace`);
     await loaded;
     const gpu = gpuProcess(browser.process().pid);
     const middle = { x: PHONE.width / 2, y: PHONE.height * 0.6 };
@@ -66,12 +70,12 @@ async function main() {
     }
     await page.touchscreen.touchEnd();
     const median = (a) => [...a].sort((x, y) => x - y)[a.length >> 1];
-    console.log(`web fps at ${PHONE.width}x${PHONE.height}: median ${median(fps).toFixed(1)} ` +
+    console.log(`web fps at ${PHONE.width}x${PHONE.height} x${ratio}: median ${median(fps).toFixed(1)} ` +
       `(${Math.min(...fps).toFixed(1)}-${Math.max(...fps).toFixed(1)})` +
       (gpu ? `, GPU process median ${median(cpu).toFixed(0)} ms CPU a frame` : ''));
   } finally {
     await close();
-    server.close();
+    await server.stop();
   }
 }
 

@@ -28,6 +28,7 @@ set_property(TARGET PkgConfig::GLESV2 PROPERTY INTERFACE_LINK_OPTIONS
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 wob_web_library(PkgConfig::EGL "")
 
-# The code throws and catches; every object and the link must agree.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The code throws and catches: WebAssembly's own exceptions (no trip out to JavaScript
+# around each call that may throw); every object, the libraries and the link must agree.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

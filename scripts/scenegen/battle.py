@@ -5,6 +5,7 @@ import copy
 from .common import *  # noqa: F401,F403
 
 from .figure import SKIN_SUITS, SUIT_LOOKS, figure_prefab, spike_shell
+from .widgets import PROMPT_BACKING, corner_control, sound_switch
 
 BATTLE_SCENE = "WobbalonPlaBattle"
 ARENA_HALF = 8.0  # the arena is a 16 m square with its top at y = 0
@@ -33,8 +34,8 @@ SPIKE_DAMAGE = 2
 # barely moves; scaled up, and drawn early when the player comes within reach and stays a
 # moment, it lands on a player who dawdles in front of it, and still loses to a sharp attack
 # (the player's own dash wins a clash).
-RIVAL_DASH_POWER = 6.0
-RIVAL_DASH_REACH = 5.0  # metres between the bodies
+RIVAL_DASH_POWER = 10.0
+RIVAL_DASH_REACH = 5.5  # metres between the bodies
 RIVAL_DASH_WAIT = 10  # physics steps, its reaction
 RIVAL_DASH_REST = 50  # physics steps between dashes at the least
 DRIFTS = ((-1.45, -1.8), (1.45, 1.8), (-3.6, -4.4), (3.6, 4.4))
@@ -213,7 +214,8 @@ def health_bar(enemy):
     colour = "#ff5d5d" if enemy else "#2ec27e"
     return obj(name, components=[comp("HPController", HPBar="/%s/Bar" % name,
                                       HPMeter="/%s/Bar/Meter" % name,
-                                      isEnemy=1 if enemy else 0)], children=[
+                                      isEnemy=1 if enemy else 0,
+                                      readout=_readout_meter(enemy))], children=[
         obj("Bar", position=(0, BODY_Y + 1.05, z), rotation=(30, 0, 0), children=[
             obj("Back", scale=(1.7, 0.26, 0.04), components=[
                 renderer("cube", "#1b1b24", castShadows=False)]),
@@ -237,6 +239,41 @@ def smoke(name, target):
 
 # ------------------------------------------------------------------ the screen
 
+SIDES = ((False, "YOU", (0.24, 0.55, 0.99, 0.95), (0.3, 0.9, 0.55, 1)),
+         (True, "RIVAL", (1, 0.36, 0.36, 0.95), (1, 0.84, 0.25, 1)))
+
+
+def _readout_name(enemy):
+    return "RivalHealth" if enemy else "YouHealth"
+
+
+def _readout_meter(enemy):
+    return "/Canvas/Health/%s/Track/Meter" % _readout_name(enemy)
+
+
+def health_readout():
+    """Both sides' health on the screen from the start to the end of the fight, where the
+    match-up banner names them; the bars over the fighters only pop up at a hit."""
+    full = comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0])
+    sides = []
+    for enemy, words, colour, fill in SIDES:
+        sides.append(obj(_readout_name(enemy), components=[
+            rect((0.73 if enemy else 0.27, 0.815), (440, 170)),
+            comp("Image", color=list(colour), sprite="pill", raycastTarget=False),
+        ], children=[
+            obj("Label", position=(0, 30, 0), components=[
+                rect((0.5, 0.5), (400, 80)), label(words, 64)]),
+            obj("Track", position=(0, -38, 0), components=[
+                rect((0.5, 0.5), (340, 40)),
+                comp("Image", color=[0.08, 0.09, 0.16, 0.85], sprite="pill",
+                     raycastTarget=False),
+            ], children=[obj("Meter", components=[
+                rect((0.5, 0.5), (328, 28)),
+                comp("Image", color=list(fill), sprite="pill",
+                     fillMethod="horizontal", raycastTarget=False)])]),
+        ]))
+    return obj("Health", components=[full], children=sides)
+
 
 def battle_canvas():
     full = comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0])
@@ -252,37 +289,25 @@ def battle_canvas():
                                      "op": "StartBattle"}]),
         ]),
         obj("Prompt", components=[
-            rect((0.5, 0.22), (860, 150)),
-            label("TAP TO FIGHT", 92, (1, 1, 1, 1))]),
-        # The match-up banner that shrinks away at the start.
+            rect((0.5, 0.22), (760, 150)),
+            comp("Image", color=list(PROMPT_BACKING), sprite="pill", raycastTarget=False),
+        ], children=[obj("Label", components=[full, label("TAP TO FIGHT", 80)])]),
+        # The title that shrinks away at the start.
         obj("Banner", components=[full], children=[
             obj("Title", components=[
-                rect((0.5, 0.9), (900, 140)),
-                label("BATTLE!", 120, (1, 0.85, 0.2, 1))]),
-            obj("YouBanner", components=[
-                rect((0.27, 0.8), (420, 150)),
-                comp("Image", color=[0.24, 0.55, 0.99, 0.92], sprite="pill",
-                     raycastTarget=False),
-            ], children=[obj("Label", components=[full, label("YOU", 80)])]),
-            obj("RivalBanner", components=[
-                rect((0.73, 0.8), (420, 150)),
-                comp("Image", color=[1, 0.36, 0.36, 0.92], sprite="pill",
-                     raycastTarget=False),
-            ], children=[obj("Label", components=[full, label("RIVAL", 80)])]),
+                rect((0.5, 0.915), (500, 140)),
+                label("BATTLE!", 110, (1, 0.85, 0.2, 1))]),
         ]),
+        health_readout(),
         obj("WinText", components=[
             rect((0.5, 0.62), (980, 240)),
             label("YOU WIN!", 150, (1, 0.85, 0.2, 1))]),
         obj("LoseText", components=[
             rect((0.5, 0.62), (980, 240)),
             label("YOU LOSE", 150, (0.85, 0.9, 1, 1))]),
-        obj("RestartButton", components=[
-            rect((1, 1), (170, 170), pivot=(1.2, 1.2)),
-            comp("Image", color=[1, 1, 1, 0.85], sprite="circle"),
-            comp("Button", onClick=[{"target": manager, "component": "BattleManager",
-                                     "op": "RestartBattle"}]),
-        ], children=[obj("Label", components=[
-            full, label("RETRY", 40, (0.15, 0.2, 0.35, 1))])]),
+        corner_control("RestartButton", True, "RETRY", [
+            {"target": manager, "component": "BattleManager", "op": "RestartBattle"}]),
+        sound_switch(),
     ])
 
 

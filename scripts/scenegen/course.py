@@ -5,7 +5,7 @@ import math
 from .common import *  # noqa: F401,F403
 
 from .figure import junior_figure
-from .hazards import HazardPieces
+from .hazards import HazardPieces, snowfall
 from .looks import LookPieces
 from .rivals import RivalPieces
 
@@ -147,6 +147,7 @@ class Course(HazardPieces, LookPieces, RivalPieces):
                                components=[comp("BoxCollider", isTrigger=True),
                                            renderer("cube", "#ffffff38", castShadows=False,
                                                     receiveShadows=False)]))
+        self.pieces.append(snowfall((0, self.y + 6, z), angle, 2 * reach, 12))
         for i in range(3):
             bz = start + length * (0.2 + 0.3 * i)
             for sx in (-1, 1):
@@ -258,8 +259,9 @@ class Course(HazardPieces, LookPieces, RivalPieces):
             look("cylinder", (0.16, 0.05, 0.16), "#222222", position=(wx, -0.08, wz),
                  rotation=(0, 0, 90)) for wx in (-0.28, 0.28) for wz in (-0.55, 0.55)]))
 
-    def junior(self, x=2.2, z=1.5):
-        """The junior companion: a small limp figure whose bubble breathes with the finger."""
+    def junior(self, x=1.4, z=0.8):
+        """The junior companion: a small limp figure whose bubble breathes with the finger,
+        near enough to the figure's side that the opening view shows both."""
         self.pieces.append(junior_figure((x, self.y, z)))
 
     def goal(self, runout=26.0):

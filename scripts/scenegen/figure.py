@@ -210,8 +210,10 @@ def figure_prefab(spiky=False, sphere=False, spikes=None):
     # The idle view, from ahead and to the left; the run switches it off after 60 steps and
     # the rig's camera shows. It stands well beyond where the start kick lays the figure down
     # (about 2.5 m on) and aims between there and the start, so the figure stays in frame.
-    children.append(obj("IntroCam", position=(-2.0, 2.2, 7.0), rotation=(16.5, 158.5, 0),
-                        components=[comp("Camera", depth=2, fieldOfView=40)]))
+    # Turned and widened enough that the figure stands whole in the middle of the picture,
+    # arms and all, with the junior lying beside it on the first stage.
+    children.append(obj("IntroCam", position=(-2.0, 2.2, 7.0), rotation=(13, 163, 0),
+                        components=[comp("Camera", depth=2, fieldOfView=46)]))
     # Confetti shown on clear; a scene wires what else the clear brings up (the result panel)
     # to its coming on.
     children.append(obj("Comp", position=(0, 2.5, 0), components=[comp(

@@ -53,6 +53,19 @@ def effect(name, main, splash=None):
     return obj(name, components=comps, children=children)
 
 
+def snowfall(position, angle, length, height):
+    """Flakes falling through a squall: a box of them along its line, drifting down slowly,
+    already full when the stage shows."""
+    flakes = 640
+    lifetime = 3.0
+    return obj("Snowfall", position=position, rotation=(180, angle, 0), components=[comp(
+        "ParticleSystem", playOnAwake=True, loop=True, prewarm=True, duration=1,
+        rate=flakes / lifetime, lifetime=lifetime, speed=1.4, speedRandom=0.4, spread=18,
+        size=0.34, endSize=0.26, sprite="soft", startColor=[1, 1, 1, 1],
+        endColor=[0.94, 0.97, 1, 0.3], maxParticles=flakes,
+        emitBox=(length, height, 1.0))])
+
+
 class HazardPieces:
     """Course pieces for hazards; mixed into `Course`."""
 

@@ -64,6 +64,14 @@ def veil(color):
     return [image(color, "", raycast=True), comp("Button", sound="")]
 
 
+def screen_dim(name, panel, alpha=DIM[3]):
+    """The dim over the whole screen behind a panel that pops by scale: it fades in whole
+    instead of growing with the panel, and holds the taps only while the panel is up."""
+    return obj(name, components=[full(), image(DIM[:3] + (0,), "", raycast=True),
+                                 comp("Button", sound=""),
+                                 comp("ScreenDim", panel=panel, alpha=alpha)])
+
+
 def text(name, x, y, w, h, words, size, color=INK, outline=False):
     return element(name, x, y, w, h, [comp("Text", text=words, fontSize=size,
                                             color=list(color), outline=outline)])
@@ -84,12 +92,20 @@ def control(name, x, y, w, h, words, color, actions, size=46, extra=()):
 
 # ------------------------------------------------------------------ coins and the result
 
+# The right-hand column under the restart control (offsets from the canvas centre), clear of
+# the middle of the screen where the course runs off to its goal. The canvas is narrower on
+# tall phones (about 966 wide at 9:20), so the column ends 450 from the centre.
+COIN_PILL = (320, 682, 260, 100)
+SKIN_BUTTON = (365, 515, 170, 170)
+
+
 def coin_counter():
-    panel = element("CoinPanel", 0, 660, 330, 110, [image((0.1, 0.12, 0.25, 0.6), "pill")],
+    x, y, w, h = COIN_PILL
+    panel = element("CoinPanel", x, y, w, h, [image((0.1, 0.12, 0.25, 0.7), "pill")],
                     children=[
-        element("TargetCoinPos", -110, 0, 84, 84, [image(GOLD, "circle")], children=[
-            text("Mark", 0, 0, 84, 84, "C", 50, (0.75, 0.5, 0.05, 1))]),
-        text("CoinText", 45, 0, 200, 100, "0", 64, (1, 1, 1, 1), True),
+        element("TargetCoinPos", -w / 2 + 50, 0, 80, 80, [image(GOLD, "circle")], children=[
+            text("Mark", 0, 0, 80, 80, "C", 48, (0.75, 0.5, 0.05, 1))]),
+        text("CoinText", 40, 0, 180, 90, "0", 58, (1, 1, 1, 1), True),
     ])
     return obj("CoinManager", components=[
         full(), comp("CoinManager", coinText=CANVAS + "/CoinManager/CoinPanel/CoinText",
@@ -105,7 +121,7 @@ def result_screen():
             text("Mark", 0, 0, 150, 150, "C", 90, (0.75, 0.5, 0.05, 1))]),
         text("Next", 0, -260, 760, 80, "NEXT STAGE COMING UP", 40, (0.4, 0.45, 0.6, 1)),
     ])
-    canvas = obj("ResultCanvas", components=[full()] + veil(DIM), children=[
+    canvas = obj("ResultCanvas", components=[full()], children=[
         card,
         text("ResultText", 90, 160, 320, 160, "X100", 110, INK),
         element("GenPos", -150, 160, 10, 10),
@@ -113,7 +129,7 @@ def result_screen():
     return obj("ResultManager", components=[
         full(), comp("ResultManager", resultCanvas=base, resultText=base + "/ResultText",
                      GenPos=base + "/GenPos"),
-    ], children=[canvas])
+    ], children=[screen_dim("ResultDim", base), canvas])
 
 
 def coin_prefab():
@@ -169,7 +185,9 @@ def skin_entry(n, x, y):
         text("Name", cx - x, 62, 220, 70, SKIN_NAMES[n], 34, INK),
         control("SkinSelect%d" % n, cx - x, -45, 200, 90, "USE", GREEN,
                 [action("/SkinManager", "SkinManager", "ChangeSkinX", n),
-                 action(SCREENS, "SkinCanvasController", "CloseSkin")]),
+                 action(SCREENS, "SkinCanvasController", "CloseSkin")],
+                extra=[comp("SkinInUse", skin=n,
+                            label=entry_path(n) + "/SkinSelect%d/Label" % n)]),
     ]
     if n != 0:
         children.append(control("SkinGet%d" % n, cx - x, -45, 200, 90, "AD: GET", ORANGE,
@@ -222,13 +240,20 @@ def get_skin_display(n):
 
 
 def get_skin_panel():
-    return obj("GetSkinCanvas", components=[full()] + veil(DIM), children=[
-        element("Card", 0, 20, 800, 1100, [image(PANEL)]),
+    return obj("GetSkinCanvas", components=[full()], children=[
+        # Opaque: it comes up over the result panel.
+        element("Card", 0, 20, 800, 1100, [image(PANEL[:3] + (1,))]),
         text("Title", 0, 470, 760, 120, "NEW SKIN!", 100, GOLD, True),
     ] + [get_skin_display(n) for n in range(1, 10)] + [
         control("GetSkinClose", 0, -455, 320, 90, "NO THANKS", (0.55, 0.58, 0.7, 1),
                 [action(SCREENS, "SkinCanvasController", "CloseGetSkin")], size=40),
     ])
+
+
+# The play screen's controls, out of the way while the skin screen is up: they would show
+# through the windows its figures are seen through.
+HUD = ["LevelText", "CoinManager", "OutSkinButton", "SkinButton", "BattleButton",
+       "RestartButton", "SoundToggle", "NetworkCheck", "StartButton"]
 
 
 def skin_screens():
@@ -238,8 +263,8 @@ def skin_screens():
         full(),
         comp("SkinCanvasController", SkinCanvas=SKIN_SCREEN, GetSkinCanvas=GET_PANEL,
              pcs=["/SkinManager/Skin%d" % n for n in range(10)], SkinPlayers=STUDIO,
-             **fields),
-    ], children=[skin_screen(), get_skin_panel()])
+             hud=[CANVAS + "/" + name for name in HUD], **fields),
+    ], children=[skin_screen(), screen_dim("GetSkinDim", GET_PANEL, 0.35), get_skin_panel()])
 
 
 def skin_button():
@@ -250,7 +275,7 @@ def skin_button():
     # Skins granted since the screen was last built lose their rewarded-ad control.
     opens += [action(entry_path(n) + "/SkinGet%d" % n, "SkinDesButton", "CheckDesthis")
               for n in range(1, 10)]
-    return element("SkinButton", 430, 600, 170, 170, [
+    return element("SkinButton", *SKIN_BUTTON, [
         image((1, 1, 1, 0.92), "circle", raycast=True),
         comp("Button", onClick=opens),
         comp("SkinButtonController", pochi=path + "/Dot"),
@@ -265,15 +290,19 @@ def skin_button():
 
 
 def skin_teaser():
-    # From level 6, one level before the skin button: a teaser that opens the skin screen
-    # and shrinks away once a skin screen has been opened from it or the button.
+    # A tag beside the skin button that opens the skin screen and shrinks away once a skin
+    # screen has been opened from it or the button. It goes with the button: not before
+    # level 7 (the teaser itself would be there from 6) and gone from 12.
     path = CANVAS + "/OutSkinButton"
-    return element("OutSkinButton", 215, 600, 250, 90, [
+    x, y, w, _ = SKIN_BUTTON
+    # Clear of the button at the top of its pulse.
+    return element("OutSkinButton", x - w / 2 - 150, y + 10, 250, 90, [
         image(ORANGE, "pill", raycast=True),
         comp("Button", onClick=[action(SCREENS, "SkinCanvasController", "PopSkin"),
                                 action(path, "OutSkinButton", "OutSkin")]),
         comp("OutSkinButton", skinButton=path),
         comp("DesSkinProps", isText=1, Ikiti=12),
+        comp("DesSkinProps", isText=0, Ikiti=7),
     ], children=[text("Label", 0, 0, 250, 90, "NEW SKINS!", 36, (1, 1, 1, 1), True)])
 
 
@@ -360,7 +389,8 @@ def studio():
 
 def widgets():
     return [
-        obj("LevelText", components=[rect((0.5, 0.93), (600, 120)),
+        # Narrow enough to stay between the corner controls on a tall phone's canvas.
+        obj("LevelText", components=[rect((0.5, 0.93), (520, 120)),
                                      comp("Text", text="LEVEL1", fontSize=84,
                                           color=[1, 1, 1, 1]),
                                      comp("LevelText", level=CANVAS + "/LevelText")]),
@@ -370,13 +400,17 @@ def widgets():
             comp("ActionsOnEnable", delay=1.0,
                  actions=[action(CANVAS + "/RestartUI", "RestartUI", "RestartDisp")]),
         ]),
+        # The start prompt breathes instead of fading out, so it can always be read.
         obj("ButtonAnim", components=[
-            comp("ButtonAnim", nothatext=CANVAS + "/StartButton/Label", ttype=0)]),
+            comp("ButtonAnim", buto=CANVAS + "/StartButton/Prompt", ttype=1)]),
         obj("NetworkCheck", components=[full(), comp("NetworkCheck",
                                                      ne=CANVAS + "/NetworkCheck/Notice")],
-            children=[element("Notice", 0, 420, 860, 120, [image((0.9, 0.2, 0.25, 0.9), "pill")],
-                              children=[text("Label", 0, 0, 860, 120,
-                                             "NO INTERNET CONNECTION", 48, (1, 1, 1, 1))])]),
+            # Under the start prompt (anchored with it), where the banner would be: without a
+            # connection there is none.
+            children=[obj("Notice", position=(0, -150, 0), components=[
+                rect((0.5, 0.2), (820, 100)), image((0.9, 0.2, 0.25, 0.9), "pill")],
+                children=[text("Label", 0, 0, 820, 100, "NO INTERNET CONNECTION", 44,
+                               (1, 1, 1, 1))])]),
     ]
 
 
@@ -387,7 +421,8 @@ def hex_color(h):
 
 def canvas_children():
     """Screen objects added to the play scene's canvas, drawn above the base controls."""
-    return widgets() + [coin_counter(), skin_teaser(), skin_button(), result_screen(),
+    # The counter sits over the result's dim, so the coins are seen arriving.
+    return widgets() + [skin_teaser(), skin_button(), result_screen(), coin_counter(),
                         skin_screens()]
 
 

@@ -5,6 +5,7 @@ import math
 from .common import *  # noqa: F401,F403
 
 from . import battle, meta
+from .widgets import PROMPT_BACKING, corner_control, sound_switch
 
 
 def canvas():
@@ -22,9 +23,12 @@ def canvas():
             comp("Button", onClick=[{"target": ".", "component": "StartController",
                                      "op": "StartGame"}]),
             comp("StartController"),
+        ], children=[obj("Prompt", components=[
+            rect((0.5, 0.2), (760, 150)),
+            comp("Image", color=list(PROMPT_BACKING), sprite="pill", raycastTarget=False),
         ], children=[obj("Label", components=[
-            rect((0.5, 0.2), (800, 140)),
-            label("TAP TO START", 84, (1, 1, 1, 1))])]),
+            comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
+            label("TAP TO START", 80, (1, 1, 1, 1))])])]),
         # The hand that shows how to play, low on the screen where a thumb rests: hidden until
         # the first release, then open while the finger is up and closed while it holds.
         obj("Handle", position=(540, 430, 0), components=[rect((0, 0), (10, 10))]),
@@ -40,24 +44,10 @@ def canvas():
         obj("Perfect", components=[
             rect((0.5, 0.72), (760, 200)),
             label("PERFECT!", 120, (1, 0.85, 0.2, 1))]),
-        obj("RestartButton", components=[
-            rect((1, 1), (170, 170), pivot=(1.2, 1.2)),
-            comp("Image", color=[1, 1, 1, 0.85], sprite="circle"),
-            comp("Button", onClick=[{"target": "/SkinManager/Skin0",
-                                     "component": "PlayerController", "op": "Restart"}]),
-        ], children=[obj("Label", components=[
-            comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
-            label("RETRY", 40, (0.15, 0.2, 0.35, 1))])]),
+        corner_control("RestartButton", True, "RETRY", [
+            {"target": "/SkinManager/Skin0", "component": "PlayerController", "op": "Restart"}]),
         # The sound switch, opposite the restart control.
-        obj("SoundToggle", components=[
-            rect((0, 1), (170, 170), pivot=(-0.2, 1.2)),
-            comp("Image", color=[1, 1, 1, 0.85], sprite="circle"),
-            comp("Button", onClick=[{"target": ".", "component": "SoundToggle",
-                                     "op": "Toggle"}]),
-            comp("SoundToggle", label="/Canvas/SoundToggle/Label"),
-        ], children=[obj("Label", components=[
-            comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
-            label("SOUND\nON", 34, (0.15, 0.2, 0.35, 1))])]),
+        sound_switch(),
         # Air rushes out of the bubble each time the finger lets go.
         obj("PointerEvents", components=[comp("PointerEvents", onRelease=[
             {"target": "/SoundController", "component": "SoundController", "op": "Air"}])]),

@@ -2,20 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
-#include "game/flow/StageController.h"
-#include "game/flow/StartController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/Ragcontroller.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Quat.h"
-#include "platform/Store.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ScreenInput.h"
 
 namespace wob {
 namespace {
@@ -31,50 +25,13 @@ constexpr int kCameraRecheckFrames = 60;
 constexpr float kDriftGain = 0.12f;  // per m/s of sideways speed
 constexpr float kLineGain = 0.25f;   // per metre off the line
 
-PlayerController* ActivePlayer(Engine& engine) {
-  GameObject* o = engine.FindWithTag("Player");
-  return o ? o->GetComponent<PlayerController>() : nullptr;
-}
-
 Vec3 Flat(Vec3 v) {
   return {v.x, 0, v.z};
 }
 
 }  // namespace
 
-Autoplay::Autoplay(Engine& engine, uint64_t seed, BattleBot::Style battleStyle)
-    : engine_(engine), random_(seed), battle_(engine_, random_, battleStyle) {}
-
-int Autoplay::Clears() const {
-  return static_cast<int>(std::count_if(runs_.begin(), runs_.end(),
-                                        [](const StageRun& r) { return r.clearStep >= 0; }));
-}
-
-std::string Autoplay::Summary() const {
-  std::ostringstream out;
-  for (const StageRun& r : runs_) {
-    out << "level " << r.level << " (stage " << r.stage << "): ";
-    if (r.clearStep >= 0) {
-      out << "cleared in " << r.Steps() << " steps (" << r.Steps() * 0.02f << " s)";
-    } else {
-      out << "playing";
-    }
-    out << ", " << r.attempts << (r.attempts == 1 ? " attempt" : " attempts") << ", " << r.presses
-        << (r.presses == 1 ? " press\n" : " presses\n");
-  }
-  return out.str() + battle_.Summary();
-}
-
-void Autoplay::OnNewLoad(int nextStep) {
-  int level = engine_.GetStore().GetInt("TextLevel", 1);
-  if (!runs_.empty() && runs_.back().level == level && runs_.back().clearStep < 0) {
-    ++runs_.back().attempts;
-  } else {
-    StageRun run;
-    run.level = level;
-    run.firstStep = nextStep;
-    runs_.push_back(run);
-  }
+void Autoplay::OnNewLoad() {
   phase_ = Phase::Look;
   phaseFrames_ = random_.Range(kLookMin, kLookMax + 1);
   pointer_.down = false;
@@ -84,24 +41,10 @@ void Autoplay::OnNewLoad(int nextStep) {
   wiggleFrames_ = 0;
 }
 
-// Low on the screen and off every control but the full-screen start prompt, so a long hold
-// never ends as a tap on a button.
-void Autoplay::PlaceThumb() {
-  for (float x : {540.0f, 300.0f, 780.0f}) {
-    Button* b = ScreenInput::ControlAt(engine_, x, pointer_.y, {1080, 1920});
-    if (!b || b->GetComponent<StartController>()) {
-      pointer_.x = x;
-      return;
-    }
-  }
-}
-
 void Autoplay::Press(int frames) {
-  PlaceThumb();
   phase_ = Phase::Hold;
   phaseFrames_ = frames;
-  pointer_.down = true;
-  if (!runs_.empty()) ++runs_.back().presses;
+  SetDown(true);
 }
 
 void Autoplay::Lift(int frames) {
@@ -144,30 +87,9 @@ Vec3 Autoplay::Steer(const PlayerController* pc, Vec3 body, Vec3 goal) const {
   return steer.Normalized();
 }
 
-void Autoplay::Choose(Input& input, int nextStep) {
-  if (battle_.Drive(input, pointer_, nextStep)) return;
-  // Lookups walk the scene, so what was found is kept while it lives and stays active; the
-  // stage controller going away is how a new load shows.
-  if (!stageController_) {
-    if (GameObject* sc = engine_.Find("StageController")) {
-      stageController_ = sc;
-      OnNewLoad(nextStep);
-    }
-  }
-  // The stage controller picks the stage on its start, after the bot first sees the load.
-  if (!runs_.empty() && runs_.back().stage == 0 && stageController_) {
-    if (auto* stages = stageController_->GetComponent<StageController>()) {
-      runs_.back().stage = stages->isNow;
-    }
-  }
-  if (!player_ || !player_->IsActiveAndEnabled()) player_ = ActivePlayer(engine_);
+void Autoplay::Play(Input& input, PlayerController* pc, int) {
   if (!goal_ || !goal_->ActiveInHierarchy()) goal_ = engine_.FindWithTag("Goal");
-  PlayerController* pc = player_.get();
   GameObject* goal = goal_.get();
-  if (pc && pc->isComp != 0 && !runs_.empty() && runs_.back().clearStep < 0 &&
-      engine_.GetStore().GetInt("TextLevel", 1) > runs_.back().level) {
-    runs_.back().clearStep = nextStep;
-  }
   if (!pc || !goal || !pc->bod || pc->isComp != 0 || pc->isFail != 0) {
     phase_ = Phase::Done;
     pointer_.down = false;
@@ -214,12 +136,6 @@ void Autoplay::Choose(Input& input, int nextStep) {
   }
   axes_ = AxesTowards(dir);
   input.SetScriptedAxes(pointer_.down ? std::optional(axes_) : std::nullopt);
-}
-
-void Autoplay::Sample(Input& input, int nextStep) {
-  Choose(input, nextStep);
-  if (!pointer_.down) input.SetScriptedAxes(std::nullopt);
-  input.Feed(pointer_);
 }
 
 }  // namespace wob

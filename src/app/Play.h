@@ -16,6 +16,7 @@ struct PlayOptions {
   bool inspector = false;         // start with the inspector open
   std::ostream* trace = nullptr;  // the trace from the first scene on; none when null
   bool multisample = true;        // when the driver allows and no screenshot is asked for
+  bool log = true;                // the game's debug log on stderr
 };
 
 // Parses "WxH" into width and height; false when malformed or out of 100..8192.

@@ -7,10 +7,10 @@
 #include <iostream>
 #include <vector>
 
+#include "app/DeveloperPanel.h"
 #include "app/Game.h"
 #include "backends/gles/Png.h"
 #include "backends/gles/Renderer.h"
-#include "backends/sdl/DeveloperPanel.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlPointer.h"
 #include "game/stage/SoundToggle.h"
@@ -141,6 +141,7 @@ std::unique_ptr<PlaySession> PlaySession::Start(const PlayOptions& options, int*
   if (options.inspector) s->inspector_->Toggle();
 
   engine.GetTrace().SetOutput(options.trace);
+  engine.SetLogToStderr(options.log);
   try {
     engine.LoadSceneNow(s->game_->StartScene());
   } catch (const std::exception& e) {

@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "app/Autoplay.h"
 #include "app/Game.h"
 #include "app/InputScript.h"
+#include "app/PersonBot.h"
 #include "app/Screenshot.h"
 #include "platform/SceneLoader.h"
 #include "platform/ui/ScreenInput.h"
@@ -68,6 +70,8 @@ class TempStore {
 
 // Empty when the options make sense together, else what is wrong.
 std::string OptionProblem(const SimOptions& o) {
+  if (!o.bot.empty() && o.bot != "expert" && o.bot != "person")
+    return "--bot " + o.bot + " is neither expert nor person";
   if (o.screenshot.empty() && o.at != 0) return "--at needs --screenshot";
   if (!o.screenshot.empty() && o.at > o.steps) {
     return "--at " + std::to_string(o.at) + " is past --steps " + std::to_string(o.steps) +
@@ -94,9 +98,6 @@ std::string InputProblem(const std::string& path) {
 }  // namespace
 
 int RunSim(const SimOptions& o) {
-  const bool botPlays = o.autoplay || !o.bot.empty();
-  const BattleBot::Style battleStyle =
-      o.bot == "person" ? BattleBot::Style::Person : BattleBot::Style::Expert;
   if (std::string problem = OptionProblem(o); !problem.empty()) {
     std::cerr << "sim: " << problem << '\n';
     return 2;
@@ -122,10 +123,10 @@ int RunSim(const SimOptions& o) {
     }
     // The bot owns the finger; a script beside it may only tap, call and inspect.
     const ScriptCommand* pointer = ScriptSource::FirstPointerCommand(commands);
-    if (botPlays && pointer) {
+    if (!o.bot.empty() && pointer) {
       std::cerr << "sim: " << o.input << ":" << pointer->line
-                << ": press, move and release are the bot's with --autoplay or --bot; use tap, "
-                   "call and inspect beside it\n";
+                << ": press, move and release are the bot's with --bot " << o.bot
+                << "; use tap, call and inspect beside it\n";
       return 2;
     }
   }
@@ -160,8 +161,10 @@ int RunSim(const SimOptions& o) {
     Game game(g);
     Engine& engine = game.engine();
     engine.GetTrace().SetOutput(traceOut);
-    Autoplay bot(engine, o.seed, battleStyle);
-    ScriptSource script(engine, std::move(commands), botPlays ? &bot : nullptr);
+    std::unique_ptr<Bot> bot;
+    if (o.bot == "expert") bot = std::make_unique<Autoplay>(engine, o.seed);
+    if (o.bot == "person") bot = std::make_unique<PersonBot>(engine, o.seed);
+    ScriptSource script(engine, std::move(commands), bot.get());
     // The finger reaches the screen controls and the ad screens as it does in `play`.
     ScreenInput screen(engine, script);
     engine.SetInputSource(&screen);
@@ -171,9 +174,11 @@ int RunSim(const SimOptions& o) {
       return 2;
     }
     engine.LoadSceneNow(start);
+    if (o.onStart) o.onStart(engine);
     bool shot = false;
     while (engine.GetTime().StepCount() < o.steps) {
       engine.RunFrame(kSimFrame);
+      if (o.onFrame) o.onFrame(engine);
       if (!o.screenshot.empty() && !shot && engine.GetTime().StepCount() >= o.at) {
         std::string error;
         if (!InstalledScreenshotRenderer()(engine, o.screenshot, &error)) {
@@ -195,8 +200,11 @@ int RunSim(const SimOptions& o) {
       return 1;
     }
     // With the trace on standard output the summary keeps out of its way.
-    if (botPlays)
-      (traceOut == &std::cout ? std::cerr : std::cout) << "autoplay:\n" << bot.Summary();
+    if (bot) {
+      (traceOut == &std::cout ? std::cerr : std::cout)
+          << (o.bot == "expert" ? "autoplay" : "bot " + o.bot) << ":\n"
+          << bot->Summary();
+    }
   } catch (const std::exception& e) {
     std::cerr << "sim: " << e.what() << '\n';
     return 1;

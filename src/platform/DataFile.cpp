@@ -107,6 +107,45 @@ std::string NameProblem(const std::string& name) {
   return {};
 }
 
+std::string PlainNameProblem(const std::string& name) {
+  if (std::string problem = NameProblem(name); !problem.empty()) return problem;
+  if (name.empty()) return "empty name";
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20)
+      return "not a plain name (it holds a control character or NUL)";
+  }
+  if (name.find_first_of("/\\") != std::string::npos)
+    return "'" + name + "' is not a plain name (it holds a separator)";
+  if (name.find("..") != std::string::npos)
+    return "'" + name + "' is not a plain name (it holds '..')";
+  return {};
+}
+
+DataPath ResolveDataPath(const std::string& dataDir, const std::string& folder,
+                         const std::string& name, const std::string& extension) {
+  namespace fs = std::filesystem;
+  DataPath out{dataDir + "/" + folder + "/" + name + extension, PlainNameProblem(name)};
+  if (!out.problem.empty() || !DataPathTaken(out.path)) return out;
+  // A link inside the folder may still lead out of it.
+  std::error_code ec;
+  const fs::path root = fs::canonical(dataDir, ec);
+  const fs::path file = ec ? fs::path() : fs::canonical(out.path, ec);
+  if (ec) {
+    out.problem = out.path + ": cannot be resolved: " + ec.message();
+    return out;
+  }
+  const std::string r = root.string(), f = file.string();
+  const bool inside = f.size() > r.size() && f.compare(0, r.size(), r) == 0 &&
+                      (r.back() == '/' || f[r.size()] == '/');
+  if (!inside) out.problem = out.path + ": leads outside the data folder (to " + f + ")";
+  return out;
+}
+
+bool DataPathTaken(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+}
+
 std::string Excerpt(const nlohmann::json& value) {
   std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (text.size() > kExcerptLength) text = text.substr(0, kExcerptLength) + "...";

@@ -41,6 +41,24 @@ std::vector<std::string> ListDataFiles(const std::string& dir, std::vector<std::
 // Empty when `name` is usable as a name, else why not ("... longer than 200 characters").
 std::string NameProblem(const std::string& name);
 
+// Empty when `name` is one plain file name: not empty, within the name limit, and without a
+// '/', '\\', "..", NUL or control character; else why not.
+std::string PlainNameProblem(const std::string& name);
+
+// Where a resource that data names (prefab, scene, material, texture, clip) lives:
+// `dataDir/folder/name + extension`. `problem` is empty when the name is plain and the file, if
+// there is one, lies inside `dataDir` with its links followed; otherwise it says why not, and
+// `path` must not be opened.
+struct DataPath {
+  std::string path;
+  std::string problem;
+};
+DataPath ResolveDataPath(const std::string& dataDir, const std::string& folder,
+                         const std::string& name, const std::string& extension);
+
+// Whether anything (a file, a folder, a link, even a dangling one) is at `path`.
+bool DataPathTaken(const std::string& path);
+
 // A value as it appears in an error message: its JSON, cut short when long.
 std::string Excerpt(const nlohmann::json& value);
 

@@ -141,24 +141,22 @@ void Engine::Log(const std::string& text) {
 // ---------------------------------------------------------------- objects
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
-  auto owned = std::make_unique<GameObject>(*this, std::move(name));
-  GameObject& o = *owned;
-  owned_.push_back(std::move(owned));
-  if (parent) {
-    o.transform_.parent_ = &parent->transform_;
-    parent->transform_.children_.push_back(&o.transform_);
-  } else {
-    roots_.push_back(&o);
-  }
+  GameObject& o = CreateDetached(std::move(name), parent);
   orderDirty_ = true;
+  // Adopting a root makes it one of the scene's roots.
   if (!parent || parent->inScene_) Adopt(o);
   return o;
+}
+
+void Engine::Own(std::unique_ptr<GameObject> object) {
+  object->ownedIndex_ = owned_.size();
+  owned_.push_back(std::move(object));
 }
 
 GameObject& Engine::CreateDetached(std::string name, GameObject* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& o = *owned;
-  owned_.push_back(std::move(owned));
+  Own(std::move(owned));
   if (parent) {
     o.transform_.parent_ = &parent->transform_;
     parent->transform_.children_.push_back(&o.transform_);
@@ -168,8 +166,8 @@ GameObject& Engine::CreateDetached(std::string name, GameObject* parent) {
 
 void Engine::Adopt(const std::vector<GameObject*>& roots) {
   for (GameObject* root : roots) {
-    if (!root->transform_.Parent() && std::find(roots_.begin(), roots_.end(), root) == roots_.end())
-      roots_.push_back(root);
+    // Only an object not yet in the scene is new among the roots: no search.
+    if (!root->transform_.Parent() && !root->inScene_) roots_.push_back(root);
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
       GameObject* o = stack.back();
@@ -187,7 +185,7 @@ void Engine::Discard(GameObject& root) {
     o.destroyed_ = true;
     return true;
   });
-  Free(root);
+  Free({&root});
 }
 
 GameObject* Engine::FindFirst(const std::function<bool(GameObject&)>& match) const {
@@ -298,29 +296,54 @@ void Engine::FreeDestroyed() {
   for (auto& o : owned_) {
     if (o->destroyed_ && !o->inScene_ && !o->transform_.Parent()) doomed.push_back(o.get());
   }
-  for (GameObject* o : doomed) Free(*o);
+  Free(doomed);
 }
 
-void Engine::Free(GameObject& object) {
-  // Children first, so that nobody sees a parent vanish under it.
-  std::vector<Transform*> children = object.transform_.children_;
-  for (Transform* c : children) Free(c->gameObject());
+void Engine::Free(const std::vector<GameObject*>& tops) {
+  // Every top leaves its parent and the root lists in one pass over each list, so that freeing
+  // n objects costs n, not n times the number of their siblings.
+  std::vector<Transform*> parents;
+  for (GameObject* top : tops) {
+    top->unlinking_ = true;
+    if (Transform* p = top->transform_.parent_) parents.push_back(p);
+  }
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (Transform* p : parents) {
+    std::erase_if(p->children_, [](Transform* t) { return t->gameObject().unlinking_; });
+  }
+  const auto unlinking = [](GameObject* o) { return o->unlinking_; };
+  std::erase_if(roots_, unlinking);
+  std::erase_if(kept_, unlinking);
+  for (GameObject* top : tops) FreeTree(*top);
+  orderDirty_ = true;
+}
+
+void Engine::FreeTree(GameObject& object) {
+  // Children first, so that nobody sees a parent vanish under it; each leaves the list as it
+  // goes, so that no hook meets a freed child. Taken from the back in reverse: first child first.
+  auto& children = object.transform_.children_;
+  std::reverse(children.begin(), children.end());
+  while (!children.empty()) {
+    GameObject& child = children.back()->gameObject();
+    FreeTree(child);
+    if (!children.empty() && children.back() == &child.transform_) {
+      children.pop_back();
+    } else {
+      // A hook of the child moved the list; the child is the one to drop either way.
+      std::erase(children, &child.transform_);
+    }
+  }
   for (auto& c : object.components_) {
     if (c->created_) c->OnDestroy();
   }
-  if (Transform* p = object.transform_.parent_) {
-    auto& sib = p->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), &object.transform_), sib.end());
-  }
-  roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
-  kept_.erase(std::remove(kept_.begin(), kept_.end(), &object), kept_.end());
-  auto it =
-      std::find_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == &object; });
-  if (it != owned_.end()) {
-    std::swap(*it, owned_.back());
+  // Constant time: the last owned object takes this one's place.
+  const size_t at = object.ownedIndex_;
+  if (at < owned_.size() && owned_[at].get() == &object) {
+    std::swap(owned_[at], owned_.back());
+    owned_[at]->ownedIndex_ = at;
     owned_.pop_back();
   }
-  orderDirty_ = true;
 }
 
 // ---------------------------------------------------------------- activation

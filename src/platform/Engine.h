@@ -69,6 +69,9 @@ class Engine {
   void KeepAcrossLoads(GameObject& object);
   const std::vector<GameObject*>& Roots() const { return roots_; }
   const std::vector<GameObject*>& KeptRoots() const { return kept_; }
+  // Every object the engine holds: in the scene, kept, destroyed but not yet freed, or built
+  // and not yet adopted.
+  size_t ObjectCount() const { return owned_.size(); }
 
   // --- used by the scene loader: objects built off-scene, then woken together
   GameObject& CreateDetached(std::string name, GameObject* parent);
@@ -151,8 +154,10 @@ class Engine {
   void FreeDestroyed();
   void UnloadScene();
   void MarkDestroyed(GameObject& object);
-  void Free(GameObject& object);
-  void CollectOrder(GameObject& object);
+  void Own(std::unique_ptr<GameObject> object);
+  // Frees trees whose objects are all marked destroyed, and takes them out of the scene.
+  void Free(const std::vector<GameObject*>& tops);
+  void FreeTree(GameObject& object);
 
   std::string dataDir_;
   Store* store_;

@@ -116,7 +116,9 @@ class GameObject : public Object {
   bool destroyed_ = false;
   bool kept_ = false;
   bool wasRoot_ = false;
-  bool inScene_ = false;  // built and handed to the engine
+  bool inScene_ = false;    // built and handed to the engine
+  bool unlinking_ = false;  // being freed: leaving its parent's and the engine's lists
+  size_t ownedIndex_ = 0;   // where the engine holds it, for freeing in constant time
   uint8_t reportHooks_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_;

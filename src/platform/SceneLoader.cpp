@@ -50,10 +50,14 @@ struct SceneLoader::Pending {
 };
 
 struct SceneLoader::Build {
+  Build(Engine& e, std::string f, bool scene) : engine(e), file(std::move(f)), isScene(scene) {}
   Engine& engine;
   std::string file;  // the scene or prefab asked for
+  bool isScene;
+  GameObject* parent = nullptr;  // where the build hangs (none for a scene)
   std::vector<Pending> pending;
-  std::vector<GameObject*> tops;               // the built roots
+  std::vector<GameObject*> tops;  // the built roots
+  size_t objects = 0;
   std::map<std::string, std::string> singles;  // single-instance type -> first object path
   std::set<const ComponentType*> types;
 };
@@ -61,11 +65,26 @@ struct SceneLoader::Build {
 SceneLoader::SceneLoader(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
 bool SceneLoader::HasScene(const std::string& name) const {
-  return NameProblem(name).empty() && DataFileExists(dataDir_ + "/scenes/" + name + ".json");
+  const DataPath p = ResolveDataPath(dataDir_, "scenes", name, ".json");
+  return p.problem.empty() && DataFileExists(p.path);
 }
 
 bool SceneLoader::HasPrefab(const std::string& name) const {
-  return NameProblem(name).empty() && DataFileExists(dataDir_ + "/prefabs/" + name + ".json");
+  const DataPath p = ResolveDataPath(dataDir_, "prefabs", name, ".json");
+  return p.problem.empty() && DataFileExists(p.path);
+}
+
+std::string SceneLoader::FilePath(const std::string& kind, const std::string& name,
+                                  const std::function<std::string()>& where) {
+  // The documents are read once, so the path that led to one needs checking only once too.
+  const std::string key = kind + "/" + name;
+  if (auto it = paths_.find(key); it != paths_.end()) return it->second;
+  const DataPath p = ResolveDataPath(dataDir_, kind + "s", name, ".json");
+  if (!p.problem.empty()) throw SceneError(where() + ": " + p.problem);
+  // Something that is there but no file (a folder, a device) is named by the reader.
+  if (!DataPathTaken(p.path))
+    throw SceneError(where() + ": unknown " + kind + " '" + name + "' (no " + p.path + ")");
+  return paths_.emplace(key, p.path).first->second;
 }
 
 const nlohmann::json& SceneLoader::Document(const std::string& path) {
@@ -85,32 +104,45 @@ const nlohmann::json& SceneLoader::Document(const std::string& path) {
 
 GameObject& SceneLoader::BuildObject(Build& b, const nlohmann::json& j, GameObject* parent,
                                      const std::string& file, int depth, const ScopePtr& scope) {
-  std::string here = parent ? file + ": object under '" + parent->Path() + "'" : file;
-  if (!j.is_object()) throw SceneError(here + ": expected an object, got " + Excerpt(j));
+  // Only a refusal needs the words, and they cost a walk up the tree.
+  const auto here = [&] {
+    return parent ? file + ": object under '" + parent->Path() + "'" : file;
+  };
+  if (!j.is_object()) throw SceneError(here() + ": expected an object, got " + Excerpt(j));
 
   GameObject* made = nullptr;
   if (j.contains("prefab")) {
-    if (!j["prefab"].is_string()) throw SceneError(here + ": field 'prefab': expected a name");
+    if (!j["prefab"].is_string()) throw SceneError(here() + ": field 'prefab': expected a name");
     std::string prefab = j["prefab"].get<std::string>();
-    if (std::string problem = NameProblem(prefab); !problem.empty())
-      throw SceneError(here + ": field 'prefab': " + problem);
-    if (depth >= kMaxPrefabDepth) throw SceneError(here + ": prefab '" + prefab + "' nests itself");
-    std::string path = dataDir_ + "/prefabs/" + prefab + ".json";
-    if (!DataFileExists(path)) throw SceneError(here + ": unknown prefab '" + prefab + "'");
-    const nlohmann::json& doc = Document(path);
+    if (depth >= kMaxPrefabDepth)
+      throw SceneError(here() + ": prefab '" + prefab + "' nests itself");
+    const std::string path =
+        FilePath("prefab", prefab, [&] { return here() + ": field 'prefab'"; });
+    const nlohmann::json* found = nullptr;
+    try {
+      found = &Document(path);
+    } catch (const SceneError& e) {
+      throw SceneError(here() + ": field 'prefab': " + e.what());
+    }
+    const nlohmann::json& doc = *found;
     auto inner = std::make_shared<Scope>();
     made = &BuildObject(b, doc, parent, path, depth + 1, inner);
     inner->push_back({doc.value("name", std::string()), made});
   } else {
     if (!j.contains("name") || !j["name"].is_string())
-      throw SceneError(here + ": every object needs a \"name\" string");
+      throw SceneError(here() + ": every object needs a \"name\" string");
     const std::string& name = j["name"].get_ref<const std::string&>();
     if (std::string problem = NameProblem(name); !problem.empty())
-      throw SceneError(here + ": field 'name': " + problem);
+      throw SceneError(here() + ": field 'name': " + problem);
+    if (++b.objects > kMaxBuildObjects)
+      throw SceneError(b.file + ": more than " + std::to_string(kMaxBuildObjects) +
+                       " objects in one " + (b.isScene ? "scene" : "prefab") +
+                       ", counting every prefab copy (at " + here() + ")");
     made = &b.engine.CreateDetached(name, parent);
+    // Recorded at once, so that a build that fails further down frees it.
+    if (parent == b.parent) b.tops.push_back(made);
   }
   GameObject& o = *made;
-  if (!parent && depth == 0) b.tops.push_back(&o);
 
   for (auto& [key, value] : j.items()) {
     if (!kObjectKeys.count(key)) throw SceneError(Where(file, o) + ": unknown key '" + key + "'");
@@ -231,21 +263,21 @@ void SceneLoader::ApplyComponent(Build& b, GameObject& o, const nlohmann::json& 
 void SceneLoader::ApplyFields(Build& b, GameObject& o, Component& c, const ComponentType& type,
                               const nlohmann::json& j, const std::string& file,
                               const ScopePtr& scope, bool skipType) {
-  std::string where = Where(file, o) + ": component '" + type.name + "'";
-  if (!j.is_object()) throw SceneError(where + ": expected {field: value}");
+  const auto where = [&] { return Where(file, o) + ": component '" + type.name + "'"; };
+  if (!j.is_object()) throw SceneError(where() + ": expected {field: value}");
   for (auto& [key, value] : j.items()) {
     if (skipType && key == "type") continue;
     const FieldInfo* field = type.FindField(key);
-    if (!field) throw SceneError(where + ": unknown field '" + key + "'");
-    std::string at = where + ": field '" + key + "'";
+    if (!field) throw SceneError(where() + ": unknown field '" + key + "'");
+    const auto at = [&] { return where() + ": field '" + key + "'"; };
     if (field->isReference) {
-      b.pending.push_back({&c, field, value, &o, scope, at});
+      b.pending.push_back({&c, field, value, &o, scope, at()});
       continue;
     }
     try {
       field->read(c, value, [](const std::string&) -> GameObject* { return nullptr; });
     } catch (const FieldError& e) {
-      throw SceneError(at + ": " + e.what());
+      throw SceneError(at() + ": " + e.what());
     }
   }
 }
@@ -375,19 +407,16 @@ void SceneLoader::BuildSceneObjects(Build& b, const nlohmann::json& doc) {
 
 GameObject& SceneLoader::BuildPrefab(Build& b, const nlohmann::json& doc, GameObject* parent) {
   auto scope = std::make_shared<Scope>();
+  b.parent = parent;
   GameObject& root = BuildObject(b, doc, parent, b.file, 1, scope);
-  b.tops.push_back(&root);
   scope->push_back({doc.value("name", root.Name()), &root});
   Resolve(b);
   return root;
 }
 
 void SceneLoader::BuildScene(Engine& engine, const std::string& name) {
-  if (std::string problem = NameProblem(name); !problem.empty())
-    throw SceneError(dataDir_ + "/scenes: no such scene (" + problem + ")");
-  std::string path = dataDir_ + "/scenes/" + name + ".json";
-  if (!DataFileExists(path)) throw SceneError(path + ": no such scene '" + name + "'");
-  Build b{engine, path, {}, {}, {}, {}};
+  const std::string path = FilePath("scene", name, [&] { return dataDir_ + "/scenes"; });
+  Build b{engine, path, true};
   try {
     Guarded(path, [&] { BuildSceneObjects(b, Document(path)); });
   } catch (...) {
@@ -399,11 +428,8 @@ void SceneLoader::BuildScene(Engine& engine, const std::string& name) {
 
 GameObject& SceneLoader::Instantiate(Engine& engine, const std::string& prefab, GameObject* parent,
                                      const std::function<void(GameObject&)>& place) {
-  if (std::string problem = NameProblem(prefab); !problem.empty())
-    throw SceneError(dataDir_ + "/prefabs: no such prefab (" + problem + ")");
-  std::string path = dataDir_ + "/prefabs/" + prefab + ".json";
-  if (!DataFileExists(path)) throw SceneError(path + ": no such prefab '" + prefab + "'");
-  Build b{engine, path, {}, {}, {}, {}};
+  const std::string path = FilePath("prefab", prefab, [&] { return dataDir_ + "/prefabs"; });
+  Build b{engine, path, false};
   GameObject* root = nullptr;
   try {
     Guarded(path, [&] { root = &BuildPrefab(b, Document(path), parent); });
@@ -420,8 +446,12 @@ std::vector<std::string> SceneLoader::ValidateAll(Engine& scratch) {
   std::vector<std::string> errors;
   for (std::string kind : {"scenes", "prefabs"}) {
     for (const std::string& f : ListDataFiles(dataDir_ + "/" + kind, errors)) {
-      Build b{scratch, f, {}, {}, {}, {}};
+      Build b{scratch, f, kind == "scenes"};
+      const std::string stem = fs::path(f).stem().string();
       try {
+        if (std::string problem = ResolveDataPath(dataDir_, kind, stem, ".json").problem;
+            !problem.empty())
+          throw SceneError(f + ": " + problem);
         Guarded(b.file, [&] {
           const nlohmann::json& doc = Document(b.file);
           if (kind == "scenes") {

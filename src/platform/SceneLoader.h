@@ -30,6 +30,10 @@ struct SceneError : std::runtime_error {
 // below it, "../X" beside it. They resolve after the whole file is built.
 class SceneLoader {
  public:
+  // Objects one scene or one prefab copy may make, prefab copies inside it counted: a few
+  // small files that copy each other ten times over would otherwise make millions.
+  static constexpr size_t kMaxBuildObjects = 400000;
+
   explicit SceneLoader(std::string dataDir);
 
   void BuildScene(Engine& engine, const std::string& name);
@@ -49,6 +53,10 @@ class SceneLoader {
   using ScopePtr = std::shared_ptr<Scope>;
 
   const nlohmann::json& Document(const std::string& path);
+  // The file of scene or prefab `name`, or SceneError after `where` when the name is not plain,
+  // leads out of the data folder or names nothing.
+  std::string FilePath(const std::string& kind, const std::string& name,
+                       const std::function<std::string()>& where);
   void BuildSceneObjects(Build& b, const nlohmann::json& doc);
   GameObject& BuildPrefab(Build& b, const nlohmann::json& doc, GameObject* parent);
   GameObject& BuildObject(Build& b, const nlohmann::json& j, GameObject* parent,
@@ -66,6 +74,7 @@ class SceneLoader {
 
   std::string dataDir_;
   std::map<std::string, nlohmann::json> documents_;
+  std::map<std::string, std::string, std::less<>> paths_;  // "prefab/NAME" -> its checked file
 };
 
 }  // namespace wob

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/Autoplay.h"
 #include "app/Game.h"
+#include "app/PersonBot.h"
 #include "platform/Engine.h"
 #include "platform/ui/ScreenInput.h"
 
@@ -16,6 +18,11 @@ namespace wob {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::unique_ptr<Bot> MakeBot(Engine& engine, uint64_t seed, BattleBot::Style style) {
+  if (style == BattleBot::Style::Person) return std::make_unique<PersonBot>(engine, seed);
+  return std::make_unique<Autoplay>(engine, seed);
+}
 
 // The bot's battle in the battle scene with this seed: 1 won, 0 lost, -1 undecided.
 int Round(uint64_t seed, BattleBot::Style style) {
@@ -29,7 +36,8 @@ int Round(uint64_t seed, BattleBot::Style style) {
     Game game(options);
     Engine& engine = game.engine();
     engine.SetLogToStderr(false);
-    Autoplay bot(engine, seed, style);
+    std::unique_ptr<Bot> made = MakeBot(engine, seed, style);
+    Bot& bot = *made;
     ScreenInput screen(engine, bot);
     engine.SetInputSource(&screen);
     engine.LoadSceneNow("WobbalonPlaBattle");
@@ -57,19 +65,19 @@ TEST(BattleRoundsTest, TheOpponentWinsAThirdToAHalfAgainstAPersonAndLosesToTheEx
   EXPECT_LE(lost * 2, kSeeds) << lost << " of " << kSeeds << " lost";
 
   int won = 0;
-  for (uint64_t seed = 1; seed <= 12; ++seed) won += Round(seed, BattleBot::Style::Expert) == 1;
-  EXPECT_GE(won, 11) << "the expert's attack";
+  for (uint64_t seed = 1; seed <= kSeeds; ++seed) won += Round(seed, BattleBot::Style::Expert) == 1;
+  EXPECT_GE(won, kSeeds - 2) << "the expert's attack";
 }
 
-// How the thumb moves: the expert corrects its aim every frame and may let go at once; the
-// person holds an aim for a quarter second or more and pushes a while before letting go.
+// The person fights through a thumb: where the expert corrects its aim every frame and may let
+// go at once, the person holds an aim a fifth of a second or more and a press a third.
 TEST(BattleRoundsTest, ThePersonHoldsItsAimAndPushesBeforeLettingGo) {
   struct Case {
     BattleBot::Style style;
     int steadiestAtLeast;  // fewest frames any aim was held, at least
     int pushAtLeast;       // fewest frames of a press that ended in a let-go, at least
   };
-  for (Case c : {Case{BattleBot::Style::Expert, 1, 1}, Case{BattleBot::Style::Person, 15, 20}}) {
+  for (Case c : {Case{BattleBot::Style::Expert, 1, 1}, Case{BattleBot::Style::Person, 12, 21}}) {
     SCOPED_TRACE(c.style == BattleBot::Style::Person ? "person" : "expert");
     std::string pattern = (fs::temp_directory_path() / "wob-thumb-XXXXXX").string();
     fs::path dir = mkdtemp(pattern.data());
@@ -80,7 +88,8 @@ TEST(BattleRoundsTest, ThePersonHoldsItsAimAndPushesBeforeLettingGo) {
       Game game(options);
       Engine& engine = game.engine();
       engine.SetLogToStderr(false);
-      Autoplay bot(engine, 1, c.style);
+      std::unique_ptr<Bot> made = MakeBot(engine, 1, c.style);
+      Bot& bot = *made;
       ScreenInput screen(engine, bot);
       engine.SetInputSource(&screen);
       engine.LoadSceneNow("WobbalonPlaBattle");

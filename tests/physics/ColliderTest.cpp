@@ -118,6 +118,56 @@ INSTANTIATE_TEST_SUITE_P(
                  0.3f}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A body of two colliders meets the floor with the one that touches it: the first collider
+// (above, out of reach) has the other material.
+struct ChildMaterialCase {
+  const char* name;
+  float topFriction, topBounce, footFriction, footBounce;
+  float height;  // of the body's origin, the foot's centre 0.25 m below it
+  float speed;   // along x at the start
+  bool (*holds)(const Rigidbody& rb, float highestRise);
+};
+
+class ChildMaterials : public ColliderTest,
+                       public ::testing::WithParamInterface<ChildMaterialCase> {};
+
+TEST_P(ChildMaterials, EachColliderMeetsTheFloorWithItsOwn) {
+  const ChildMaterialCase& c = GetParam();
+  GameObject& g = Ground();
+  g.GetComponent<BoxCollider>()->friction = 0;
+  GameObject& o = Object("Body", {0, c.height, 0});
+  GameObject& top = Object("Top", {0, 0, 0}, &o);
+  top.transform().SetLocalPosition({0, 1, 0});
+  BoxCollider& a = Box(top, {0.5f, 0.5f, 0.5f});
+  a.friction = c.topFriction;
+  a.bounciness = c.topBounce;
+  GameObject& foot = Object("Foot", {0, 0, 0}, &o);
+  foot.transform().SetLocalPosition({0, -0.25f, 0});
+  BoxCollider& b = Box(foot, {0.5f, 0.5f, 0.5f});
+  b.friction = c.footFriction;
+  b.bounciness = c.footBounce;
+  Rigidbody& rb = Body(o, 1);
+  rb.SetVelocity({c.speed, 0, 0});
+  float rise = 0;
+  for (int i = 0; i < 50; ++i) {
+    Steps(1);
+    rise = std::max(rise, rb.Velocity().y);
+  }
+  EXPECT_TRUE(c.holds(rb, rise)) << "velocity " << rb.Velocity().x << ", " << rb.Velocity().y
+                                 << "; highest rise " << rise;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChildMaterials,
+    ::testing::Values(
+        // Falls 1.5 m onto the foot's bounce of 1 (with the floor's 0: half of it).
+        ChildMaterialCase{"Bounce", 0.6f, 0, 0.6f, 1, 2, 0,
+                          [](const Rigidbody&, float rise) { return rise > 1.5f; }},
+        // Slides on the foot's ice (with the floor's ice) past the grippy first collider.
+        ChildMaterialCase{"Slide", 1, 0, 0, 0, 0.5f, 4,
+                          [](const Rigidbody& rb, float) { return rb.Velocity().x > 3.5f; }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(ColliderTest, BallsRestOnATriangleMeshWhicheverComesFirst) {
   GameObject& early = Object("Early", {-2, 2, 0});
   Sphere(early, 0.5f);
@@ -226,6 +276,49 @@ TEST_F(ColliderTest, BrokenMeshesAreRefusedSafely) {
       logged = true;
   }
   EXPECT_TRUE(logged);
+}
+
+// A generated ground (found by cells) scaled past what a float holds: its bounds go infinite,
+// the cell arithmetic to NaN. It must neither crash nor hold anything up.
+class HugeGround : public ColliderTest, public ::testing::WithParamInterface<Vec3> {};
+
+TEST_P(HugeGround, IsHarmless) {
+  MeshPtr ground = Grid(8, 0);
+  ground->heightField = true;
+  GameObject& g = Object("Terrain", {0, 0, 0});
+  g.transform().SetLocalScale(GetParam());
+  g.AddComponent<MeshCollider>().SetMesh(ground);
+  Rigidbody& ball = Body(Object("Ball", {1, 1, 1}), 1);
+  Sphere(ball.gameObject(), 0.5f);
+  Steps(60);
+  EXPECT_TRUE(std::isfinite(ball.Position().y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HugeGround,
+                         ::testing::Values(Vec3{-3.4e38f, -3.4e38f, -3.4e38f}, Vec3{1, 1, -3.4e38f},
+                                           Vec3{3.4e38f, 1, 1}));
+
+// The broadphase sorts objects within the world's bounds and has room for a few thousand:
+// past either, everything still meets what it touches, and layers still keep pairs apart.
+TEST_F(ColliderTest, OutsideTheBoundsAndPastTheRoomObjectsStillMeet) {
+  world().SetLayerCollision(5, 0, false);
+  Ground();
+  GameObject& far = Object("FarGround", {5000, -0.5f, 0});
+  Box(far, {4, 1, 4});
+  Rigidbody& rests = Body(Object("Rests", {0, 1, 0}), 1);
+  Sphere(rests.gameObject(), 0.5f);
+  Rigidbody& passes = Body(Object("Passes", {3, 1, 0}), 1);
+  Sphere(passes.gameObject(), 0.5f);
+  passes.gameObject().SetLayer(5);
+  Rigidbody& outside = Body(Object("Outside", {5000, 1, 0}), 1);
+  Sphere(outside.gameObject(), 0.5f);
+  Steps(10);
+  for (int i = 0; i < 5000; ++i)
+    Sphere(Object("Post" + std::to_string(i), {i * 2.0f, 50, 40}), 0.2f);
+  Steps(100);
+  EXPECT_NEAR(rests.Position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(outside.Position().y, 0.5f, 0.02f);
+  EXPECT_LT(passes.Position().y, -2);
 }
 
 struct BoundsCase {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "backends/bullet/BulletWorld.h"
 #include "physics/PhysicsTestBase.h"
 
 namespace wob::test {
@@ -182,6 +183,25 @@ TEST_F(ForceModeTest, GravityCanBeSwitchedOff) {
   floats.useGravity = true;
   Steps(1);
   EXPECT_LT(floats.Velocity().y, 0);
+}
+
+// A body's new mass keeps it falling at g, and is its own business: the other bodies' Bullet
+// state (here a mark left on one of them) is not set again.
+TEST_F(ForceModeTest, AMassChangeRegravitatesOnlyItsBody) {
+  GameObject& a = Object("Heavier", {0, 10, 0});
+  Box(a, {1, 1, 1});
+  Rigidbody& heavier = Body(a, 1);
+  GameObject& b = Object("Other", {5, 10, 0});
+  Box(b, {1, 1, 1});
+  Rigidbody& other = Body(b, 1);
+  Steps(1);
+  auto& bullet = dynamic_cast<bullet::BulletWorld&>(world());
+  bullet.NativeBody(other)->setGravity(btVector3(0, -1, 0));
+  heavier.mass = 5;
+  Vec3 before = heavier.Velocity();
+  Steps(10);
+  EXPECT_NEAR(heavier.Velocity().y - before.y, -9.81f * 0.2f, 1e-3f);
+  EXPECT_EQ(bullet.NativeBody(other)->getGravity().y(), -1);
 }
 
 TEST_F(ForceModeTest, SleepingBodiesWakeForAnyPush) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "TempDir.h"
 #include "platform/ComponentRegistry.h"
@@ -56,13 +57,16 @@ using test::Wiring;
 class DataDir {
  public:
   DataDir() {
-    fs::create_directories(dir_ / "scenes");
-    fs::create_directories(dir_ / "prefabs");
+    fs::create_directories(dir_ / "data/scenes");
+    fs::create_directories(dir_ / "data/prefabs");
   }
   void Write(const std::string& relative, const std::string& text) {
-    std::ofstream(dir_ / relative) << text;
+    fs::create_directories(fs::path(dir_ / ("data/" + relative)).parent_path());
+    std::ofstream(dir_ / ("data/" + relative)) << text;
   }
-  std::string Root() const { return dir_.Path(); }
+  // The data folder; beside it is room for files outside it.
+  std::string Root() const { return dir_ / "data"; }
+  std::string Outside() const { return dir_.Path(); }
 
  private:
   test::TempDir dir_{"wob-loader"};
@@ -90,7 +94,7 @@ TEST_P(MalformedSceneTest, IsRefusedWithFileObjectAndField) {
     EXPECT_NE(message.find("Bad.json"), std::string::npos) << message;
     EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
   }
-  EXPECT_TRUE(engine.Roots().empty()) << "a refused scene leaves nothing behind";
+  EXPECT_EQ(engine.ObjectCount(), 0u) << "a refused scene leaves nothing behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,7 +213,25 @@ TEST(SceneLoaderTest, ValidateReportsEachBrokenFileOnce) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].find("Broken.json"), std::string::npos);
   EXPECT_NE(errors[1].find("Half.json"), std::string::npos);
-  EXPECT_TRUE(scratch.Roots().empty());
+  EXPECT_EQ(scratch.ObjectCount(), 0u);
+}
+
+// Loading scene "Bad" is refused with a short message that names a data file and holds
+// `pieces`, and the engine holds no object afterwards.
+void ExpectRefused(const DataDir& data, const std::vector<std::string>& pieces) {
+  Engine engine(data.Root(), nullptr);
+  engine.SetLogToStderr(false);
+  try {
+    engine.LoadSceneNow("Bad");
+    ADD_FAILURE() << "accepted";
+  } catch (const SceneError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find(".json"), std::string::npos) << message.substr(0, 300);
+    for (const std::string& piece : pieces)
+      EXPECT_NE(message.find(piece), std::string::npos) << message.substr(0, 300);
+    EXPECT_LT(message.size(), 1000u) << "the message quotes too much";
+  }
+  EXPECT_EQ(engine.ObjectCount(), 0u) << "a refused scene leaves nothing behind";
 }
 
 // Files a mutation fuzzer or a careless edit could make: each is refused with the file, the
@@ -284,24 +306,140 @@ TEST(SceneLoaderTest, HostileFilesAreRefusedNeverACrash) {
     DataDir data;
     data.Write("scenes/Bad.json", c.scene);
     data.Write("prefabs/Box.json", c.prefab);
-    Engine engine(data.Root(), nullptr);
-    engine.SetLogToStderr(false);
-    try {
-      engine.LoadSceneNow("Bad");
-      ADD_FAILURE() << "accepted";
-    } catch (const SceneError& e) {
-      const std::string message = e.what();
-      EXPECT_NE(message.find(".json"), std::string::npos) << message.substr(0, 300);
-      for (const std::string& piece : c.expected)
-        EXPECT_NE(message.find(piece), std::string::npos) << message.substr(0, 300);
-      EXPECT_LT(message.size(), 1000u) << "the message quotes too much";
-    }
-    EXPECT_TRUE(engine.Roots().empty());
+    ExpectRefused(data, c.expected);
     // validate goes through the same checks and keeps going past the broken file.
     data.Write("scenes/Fine.json", R"({"objects": [{"name": "A"}]})");
     Engine scratch(data.Root(), nullptr);
     EXPECT_EQ(scratch.Loader().ValidateAll(scratch).size(), c.brokenFiles);
   }
+}
+
+// A name from data that becomes a path stays one plain name inside the data folder; whatever
+// is there instead of a file is named by its path.
+TEST(SceneLoaderTest, NamesThatLeaveTheDataFolderAreRefused) {
+  struct Case {
+    const char* what;
+    std::string scene;
+    std::vector<std::string> expected;  // pieces of the message
+    std::function<void(DataDir&)> arrange = nullptr;
+  };
+  const auto prefab = [](const std::string& name) {
+    return R"({"objects": [{"name": "Top", "children": [{"prefab": ")" + name + R"("}]}]})";
+  };
+  const auto material = [](const std::string& name) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "material": ")" +
+           name + R"("}]}]})";
+  };
+  const std::vector<Case> cases = {
+      {"prefab up and out",
+       prefab("../../outside/Evil"),
+       {"object under 'Top'", "field 'prefab'", "not a plain name"},
+       [](DataDir& d) {
+         fs::create_directories(d.Outside() + "/outside");
+         std::ofstream(d.Outside() + "/outside/Evil.json") << R"({"name": "Evil"})";
+       }},
+      {"prefab in a sub-folder", prefab("sub/Box"), {"field 'prefab'", "separator"}},
+      {"prefab with a backslash", prefab("sub\\\\Box"), {"field 'prefab'", "separator"}},
+      {"prefab with a NUL", prefab("Box\\u0000.json"), {"field 'prefab'", "NUL"}},
+      {"prefab named ..", prefab(".."), {"field 'prefab'", "'..'"}},
+      {"empty prefab name", prefab(""), {"field 'prefab'", "empty name"}},
+      {"prefab linked out of the folder",
+       prefab("Evil"),
+       {"field 'prefab'", "prefabs/Evil.json", "leads outside the data folder"},
+       [](DataDir& d) {
+         std::ofstream(d.Outside() + "/Evil.json") << R"({"name": "Evil"})";
+         fs::create_symlink(d.Outside() + "/Evil.json", d.Root() + "/prefabs/Evil.json");
+       }},
+      {"prefab linked to a device",
+       prefab("Zero"),
+       {"prefabs/Zero.json", "leads outside the data folder"},
+       [](DataDir& d) { fs::create_symlink("/dev/zero", d.Root() + "/prefabs/Zero.json"); }},
+      {"prefab that is a folder",
+       prefab("Dir"),
+       {"field 'prefab'", "prefabs/Dir.json", "not a regular file"},
+       [](DataDir& d) { fs::create_directories(d.Root() + "/prefabs/Dir.json"); }},
+      {"dangling prefab link",
+       prefab("Gone"),
+       {"prefabs/Gone.json", "cannot be resolved"},
+       [](DataDir& d) {
+         fs::create_symlink(d.Root() + "/nothing", d.Root() + "/prefabs/Gone.json");
+       }},
+      {"material up and out",
+       material("../../outside/Evil"),
+       {"object 'A'", "component 'MeshRenderer'", "field 'material'", "not a plain name"}},
+      {"material linked out of the folder",
+       material("Evil"),
+       {"field 'material'", "leads outside the data folder"},
+       [](DataDir& d) {
+         std::ofstream(d.Outside() + "/Evil.json") << R"({"shader": "lit"})";
+         fs::create_directories(d.Root() + "/materials");
+         fs::create_symlink(d.Outside() + "/Evil.json", d.Root() + "/materials/Evil.json");
+       }},
+      {"texture up and out",
+       R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "material":
+          {"texture": "../../../etc/passwd"}}]}]})",
+       {"object 'A'", "field 'material'", "material key 'texture'", "not a plain name"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataDir data;
+    data.Write("scenes/Bad.json", c.scene);
+    if (c.arrange) c.arrange(data);
+    std::vector<std::string> pieces = c.expected;
+    pieces.push_back("Bad.json");
+    ExpectRefused(data, pieces);
+    // validate says the same, and so do the game's own lookups.
+    Engine scratch(data.Root(), nullptr);
+    EXPECT_FALSE(scratch.Loader().ValidateAll(scratch).empty());
+  }
+  DataDir data;
+  Engine engine(data.Root(), nullptr);
+  for (const char* name : {"../scenes/X", "a/b", ".."}) {
+    EXPECT_FALSE(engine.Loader().HasScene(name)) << name;
+    EXPECT_FALSE(engine.Loader().HasPrefab(name)) << name;
+    EXPECT_THROW(engine.Loader().Instantiate(engine, name, nullptr), SceneError) << name;
+  }
+}
+
+// Small files that copy each other many times over are refused by count, not by depth, and
+// quickly: seven prefabs of ten copies of the next would make ten million objects.
+TEST(SceneLoaderTest, ObjectsThatCopiesMultiplyAreBounded) {
+  DataDir data;
+  for (int level = 0; level < 7; ++level) {
+    std::string children;
+    for (int i = 0; i < 10; ++i) {
+      if (i) children += ", ";
+      children += level == 6 ? R"({"name": "Leaf"})"
+                             : R"({"prefab": "P)" + std::to_string(level + 1) + R"("})";
+    }
+    data.Write("prefabs/P" + std::to_string(level) + ".json",
+               R"({"name": "P)" + std::to_string(level) + R"(", "children": [)" + children + "]}");
+  }
+  data.Write("scenes/Bad.json", R"({"objects": [{"prefab": "P0"}]})");
+  ExpectRefused(data, {"Bad.json", "more than " + std::to_string(SceneLoader::kMaxBuildObjects)});
+  Engine engine(data.Root(), nullptr);
+  EXPECT_THROW(engine.Loader().Instantiate(engine, "P1", nullptr), SceneError);
+  EXPECT_EQ(engine.ObjectCount(), 0u);
+}
+
+// A copy that fails half way under a live parent takes back what it built: nothing under the
+// parent, nothing found by path, nothing held.
+TEST(SceneLoaderTest, APrefabThatFailsHalfWayLeavesNothingUnderItsParent) {
+  DataDir data;
+  data.Write("scenes/Good.json", R"({"objects": [{"name": "Stage"}]})");
+  data.Write("prefabs/Half.json", R"({"name": "Half", "children": [{"name": "Made"},
+      {"name": "Broken", "components": [{"type": "Wiring", "target": "/Nowhere"}]}]})");
+  Engine engine(data.Root(), nullptr);
+  engine.SetLogToStderr(false);
+  engine.LoadSceneNow("Good");
+  GameObject* stage = engine.Find("Stage");
+  const size_t before = engine.ObjectCount();
+  EXPECT_THROW(engine.Instantiate("Half", stage), SceneError);
+  EXPECT_TRUE(stage->transform().Children().empty());
+  EXPECT_EQ(engine.FindPath("Stage/Half"), nullptr);
+  EXPECT_EQ(engine.ObjectCount(), before);
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(engine.ObjectCount(), before);
 }
 
 // Names that cannot be file names are simply unknown, for the game code's lookups too.

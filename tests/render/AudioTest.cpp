@@ -30,10 +30,13 @@ TEST(AudioClipTest, EveryCueIsSynthesizedAudibleBoundedAndRepeatable) {
     EXPECT_GT(energy / static_cast<double>(clip->Samples().size()), 1e-4) << name << " is silent";
     EXPECT_EQ(AudioClip::Get(name), clip) << "built once and shared";
   }
-  for (const char* cue : {"crush", "splash", "burst", "paint", "air", "fire"}) {
-    EXPECT_NE(AudioClip::Get(cue), nullptr) << cue;
-  }
+  // The game's names, which scenes refer to.
+  EXPECT_EQ(AudioClip::Names(),
+            (std::vector<std::string>{"crush", "splash", "burst", "paint", "air", "fire", "click",
+                                      "pop", "coin", "clear", "fail", "start", "music"}));
   EXPECT_EQ(AudioClip::Get("no-such-clip"), nullptr);
+  // A name registered twice would make one of the two recipes unreachable.
+  EXPECT_THROW(AudioClip::Register("coin", [] { return AudioClip::Recipe{}; }), std::logic_error);
 }
 
 // The music goes round and round: its end must run into its start without a click, and it

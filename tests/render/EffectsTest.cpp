@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -149,6 +150,43 @@ TEST_F(ParticleTest, ParticlesFlyFromTheEmitterAlongItsUpAndFallWithGravity) {
   ps->gravity = 10;
   ps->Simulate(1);
   EXPECT_LT(ps->Particles().front().velocity.y, 0);
+}
+
+// Snow in a squall: flakes start all over a turned box and a prewarmed loop is full at once.
+TEST_F(ParticleTest, ABoxOfFlakesIsFullTheMomentItPlays) {
+  Transform& t = ps->gameObject().transform();
+  t.SetPosition({0, 6, 10});
+  t.SetEulerAngles({180, 90, 0});  // falling, the box's length along world z
+  ps->emitBox = {20, 8, 1};
+  ps->loop = true;
+  ps->prewarm = true;
+  ps->burst = 0;
+  ps->rate = 100;
+  ps->duration = 1;
+  ps->lifetime = 3;
+  ps->speed = 1;
+  ps->spread = 0;
+  ps->maxParticles = 400;
+  ps->Play();
+  ASSERT_GE(ps->Particles().size(), 250u) << "a lifetime's worth already falling";
+  float loZ = 1e9f, hiZ = -1e9f, loX = 1e9f, hiX = -1e9f;
+  for (const auto& p : ps->Particles()) {
+    loZ = std::min(loZ, p.position.z);
+    hiZ = std::max(hiZ, p.position.z);
+    loX = std::min(loX, p.position.x);
+    hiX = std::max(hiX, p.position.x);
+    EXPECT_LT(p.velocity.y, 0) << "falling";
+  }
+  EXPECT_LT(loZ, 2);
+  EXPECT_GT(hiZ, 18);
+  EXPECT_GT(loX, -0.6f) << "thin across";
+  EXPECT_LT(hiX, 0.6f);
+
+  // Without prewarm a loop starts empty and fills over its lifetime.
+  ps->Clear();
+  ps->prewarm = false;
+  ps->Play();
+  EXPECT_TRUE(ps->Particles().empty());
 }
 
 TEST(CameraImpulseTest, AnImpulseShakesForItsDurationAndThenStops) {

@@ -8,10 +8,13 @@
 
 #include "app/RenderScreenshot.h"
 #include "backends/gles/CameraView.h"
+#include "backends/gles/Offscreen.h"
+#include "backends/gles/TextureCache.h"
 #include "platform/Engine.h"
 #include "platform/SceneFader.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/fx/Spherify.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Image.h"
@@ -185,6 +188,108 @@ TEST_F(RenderTest, ColourChangesShowOnBatchedObjects) {
   Rgb c = b.At(at);
   EXPECT_GT(c.b, c.r + 40) << "the crate turned blue";
   EXPECT_GT(a.At(at).r, a.At(at).b) << "it was orange";
+}
+
+// A renderer made where a destroyed one lived is a new renderer: the old one's batch loses it.
+TEST_F(RenderTest, ADestroyedObjectLeavesItsBatchWhenANewOneTakesItsPlace) {
+  GameObject* crate = engine.Find("CrateA");
+  Vec2 at = Project(crate->transform().Position() + Vec3{0, 0.2f, -0.5f});
+  Picture gone;
+  crate->SetActive(false);
+  DRAW_OR_SKIP(gone);
+  crate->SetActive(true);
+  Picture batched;
+  DRAW_OR_SKIP(batched);
+  DRAW_OR_SKIP(batched);
+  ASSERT_GT(batched.At(at).Diff(gone.At(at)), 60) << "the crate shows";
+
+  const void* old = crate->GetComponent<MeshRenderer>();
+  engine.Destroy(*crate);
+  engine.RunFrame(1.0f / 60);
+  // Renderers out of sight, until the allocator hands out the freed address again.
+  bool reused = false;
+  for (int i = 0; i < 32 && !reused; ++i) {
+    GameObject& o = engine.CreateObject("Stranger" + std::to_string(i));
+    o.transform().SetPosition({40.0f + static_cast<float>(i), 0.5f, -30});
+    reused = &o.AddComponent<MeshRenderer>() == old;
+  }
+  Picture after;
+  DRAW_OR_SKIP(after);
+  DRAW_OR_SKIP(after);
+  EXPECT_LT(after.At(at).Diff(gone.At(at)), 24)
+      << "the destroyed crate is not drawn" << (reused ? " (its address was reused)" : "");
+}
+
+// What stands between the camera and the figure it keeps in sight is drawn see-through, and
+// only while it does; the figure's own parts and what stands aside stay solid.
+TEST_F(RenderTest, WhatStandsBeforeTheFigureFadesAndComesBackOnceAside) {
+  GameObject* player = engine.Find("Player");
+  GameObject* body = engine.Find("Body");
+  Camera* cam = engine.Find("Main Camera")->GetComponent<Camera>();
+  Vec3 mid = body->transform().Position();
+  Vec2 at = Project(mid);
+  Picture open;
+  DRAW_OR_SKIP(open);
+  // A wall right before the lens covers the figure.
+  GameObject& wall = engine.CreateObject("Wall");
+  wall.transform().SetPosition({0, 2, -4.5f});
+  wall.transform().SetLocalScale({3, 3, 0.2f});
+  wall.AddComponent<MeshRenderer>().SetColor({0.1f, 0.8f, 0.1f, 1});
+  Picture hidden;
+  DRAW_OR_SKIP(hidden);
+  ASSERT_GT(hidden.At(at).g, hidden.At(at).r + 80) << "the wall hides the figure";
+
+  cam->focus = body;
+  cam->figure = player;
+  Picture seen;
+  for (int i = 0; i < 20; ++i) DRAW_OR_SKIP(seen);  // a fade time of frames
+  EXPECT_EQ(seen.stats.faded, 1) << "the wall alone: not the figure, not the ground";
+  Rgb through = seen.At(at), figure = open.At(at);
+  EXPECT_LT(through.Diff(figure), hidden.At(at).Diff(figure) / 2) << "the figure shows through";
+
+  // Aside, it comes back over the fade time, then joins its batch again.
+  wall.transform().SetPosition({2.5f, 1, 4});
+  Picture back;
+  DRAW_OR_SKIP(back);
+  EXPECT_EQ(back.stats.faded, 1) << "still coming back";
+  for (int i = 0; i < 16; ++i) DRAW_OR_SKIP(back);
+  EXPECT_EQ(back.stats.faded, 0);
+  Rgb solid = back.At(Project({2.5f, 1, 3.8f}));
+  EXPECT_GT(solid.g, solid.r + 80) << "solid again where it stands now";
+  cam->focus = nullptr;
+}
+
+// A texture name from data is one plain name inside the data folder; anything else draws as
+// the missing texture, even where a file is there to be read.
+TEST(TextureCacheTest, TextureNamesStayInsideTheDataFolder) {
+  gles::Offscreen context;
+  std::string error;
+  if (!context.Create(4, 4, &error)) GTEST_SKIP() << "no offscreen GLES context: " << error;
+  context.MakeCurrent();
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / "wob-texture-names";
+  fs::remove_all(root);
+  fs::create_directories(root / "data" / "textures");
+  fs::create_directories(root / "outside");
+  const unsigned char pixel[] = {0x89, 'P', 'N', 'G'};
+  for (const fs::path& f : {root / "data/textures/plain.png", root / "outside/evil.png"}) {
+    std::FILE* out = std::fopen(f.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(pixel, 1, sizeof pixel, out);
+    std::fclose(out);
+  }
+  fs::create_symlink(root / "outside/evil.png", root / "data/textures/link.png");
+  gles::TextureCache cache((root / "data").string());
+  GLuint missing = cache.Get("no_such_texture");
+  EXPECT_NE(cache.Get("checker"), missing) << "a generated pattern";
+  for (const char* name :
+       {"../outside/evil", "../../etc/passwd", "sub/plain", "a\\b", "link", "..", "plain\nx"}) {
+    EXPECT_EQ(cache.Get(name), missing) << name;
+  }
+  std::string nul("plain\0x", 7);
+  EXPECT_EQ(cache.Get(nul), missing) << "a NUL inside";
+  fs::remove_all(root);
+  context.Release();
 }
 
 TEST_F(RenderTest, TheFaderVeilsTheWholeFrame) {

@@ -82,6 +82,15 @@ TEST_F(StageLooksRender, EachLookOfAStageIsPlainlyItsOwn) {
   }
 }
 
+// A squall is seen as snow: its flakes are falling the moment the stage shows.
+TEST_F(StageLooksRender, ASquallIsFullOfFallingSnow) {
+  for (int level : {2, 4}) {
+    Frame f;
+    if (!Shoot(level, 0, &f)) GTEST_SKIP() << "no offscreen GLES context: " << error_;
+    EXPECT_GE(f.stats.particles, 300) << "stage " << level;
+  }
+}
+
 TEST_F(StageLooksRender, EveryStageDrawsWithinTheBudget) {
   for (int level = 1; level <= 20; ++level) {
     Frame f;

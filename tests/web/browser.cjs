@@ -1,18 +1,21 @@
-// The web page in headless Chromium on its software renderer: the game reaches the play
-// scene, a touch drag pushes the figure, the picture is not blank, WebGL reports no error,
-// and progress written in one page load is there after a reload. Prints the load time and
-// the frame rate it saw.
+// The web page in headless Chromium on its software renderer, tried as a phone: served as
+// ./scripts/web serves it, it installs (manifest, icons, service worker), loads to the play
+// scene, steers by touch, starts its sound on the first touch, pauses when hidden, keeps
+// progress through reloads at any moment, plays on with the server gone, takes a new build,
+// and says so when WebGL 2 or a file is missing. Prints the load times and the frame rate.
 //   node browser.cjs SITE_DIR   (NODE_PATH must reach puppeteer-core)
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { PLAY_SCENE, PHONE, serve, open, framesPerSecond } = require('./chromium.cjs');
+const { PLAY_SCENE, PHONE, serve, open, read, framesPerSecond } = require('./chromium.cjs');
 
-const site = process.argv[2];
+const site = path.resolve(process.argv[2]);
 
-// RGBA rows of a PNG (8-bit RGB or RGBA, as Chromium writes them).
+// Width, height and RGBA rows of a PNG (8-bit RGB or RGBA, as Chromium and our icons write them).
 function decodePng(buffer) {
   let pos = 8, width = 0, height = 0, channels = 0;
   const idat = [];
@@ -55,6 +58,37 @@ function decodePng(buffer) {
   return { width, height, rgba: out };
 }
 
+// One GET as a browser sends it: the headers and the body as sent (still compressed).
+function get(url) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers: { 'Accept-Encoding': 'gzip, deflate, br' } }, (res) => {
+      const parts = [];
+      res.on('data', (d) => parts.push(d));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
+    }).on('error', reject);
+  });
+}
+
+function decoded(r) {
+  const coding = r.headers['content-encoding'];
+  if (coding === 'br') return zlib.brotliDecompressSync(r.body);
+  if (coding === 'gzip') return zlib.gunzipSync(r.body);
+  return r.body;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls `expression` in the page until it is truthy; its value.
+async function until(page, expression, ms, what) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const v = await read(page, expression).catch(() => undefined);  // mid-navigation
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`no ${what} within ${ms} ms`);
+    await sleep(50);
+  }
+}
+
 // The trace comes through the console, one JSON record a line.
 class Trace {
   constructor(page) {
@@ -92,43 +126,104 @@ class Trace {
 
 async function command(page, trace, line) {
   const from = trace.records.length;
-  const rc = await page.evaluate((l) => Module.ccall('wob_command', 'number', ['string'], [l]), line);
+  const rc = await read(page, `Module.ccall('wob_command', 'number', ['string'], [${JSON.stringify(line)}])`);
   assert.equal(rc, 0, `command "${line}"`);
   if (!line.startsWith('inspect ')) return null;
   const name = line.slice('inspect '.length);
   return trace.wait((r) => r.kind === 'inspect' && r.name === name, 5000, `inspect ${name}`, from);
 }
 
-async function loadPlayScene(page, trace, url) {
+const step = async (page, trace) => (await command(page, trace, 'inspect Bubble')).step;
+
+// Whether the game steps on from `at` within `ms` (a loaded machine may draw a frame or two a
+// second on the software renderer).
+async function stepsOn(page, trace, at, ms = 10000) {
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(100)) {
+    if (await step(page, trace) > at) return true;
+  }
+  return false;
+}
+const stage = async (page, trace) =>
+  (await command(page, trace, 'inspect StageController')).components.StageController.isNow;
+
+// Navigates (or reloads, or lets `navigate` do it) and waits for the play scene's first frame;
+// the milliseconds from the navigation's start to that frame.
+async function loadPlayScene(page, trace, navigate) {
   const from = trace.records.length;
-  const start = Date.now();
-  await page.goto(url);
+  await navigate();
   await trace.wait((r) => r.kind === 'scene' && r.name === PLAY_SCENE, 30000, 'play scene', from);
-  return Date.now() - start;
+  return until(page, 'window.Module && Module.wobTimes.firstFrame', 30000, 'first frame');
 }
 
 async function drag(page, from, to, ms) {
   const steps = 20;
   await page.touchscreen.touchStart(from.x, from.y);
   for (let i = 1; i <= steps; ++i) {
-    await new Promise((r) => setTimeout(r, ms / steps));
+    await sleep(ms / steps);
     const t = i / steps;
     await page.touchscreen.touchMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
   }
   return async () => page.touchscreen.touchEnd();
 }
 
+// What a failed start shows: the message's text once it is up.
+const message = (page) => until(page,
+  "!document.getElementById('message').hidden && document.getElementById('why').textContent",
+  30000, 'message');
+
+async function servedFiles(base, figures) {
+  const index = await get(base);
+  assert.equal(index.status, 200);
+  const html = decoded(index).toString();
+  const names = [...html.matchAll(/'(wobbalon-[0-9a-f]{12}\.(js|wasm|data))'/g)].map((m) => m[1]);
+  assert.equal(names.length, 3, 'the page names its versioned script, wasm and data');
+  figures.sent = 0;
+  for (const name of names) {
+    const r = await get(base + name);
+    assert.equal(r.status, 200, name);
+    assert.match(r.headers['content-encoding'] || '', /^(br|gzip)$/, `${name} goes compressed`);
+    assert.deepEqual(decoded(r), fs.readFileSync(path.join(site, name)), `${name} as built`);
+    if (name.endsWith('.wasm')) assert.equal(r.headers['content-type'], 'application/wasm');
+    figures.sent += r.body.length;
+  }
+  const manifest = JSON.parse(decoded(await get(base + 'manifest.webmanifest')));
+  assert.ok(manifest.name && manifest.short_name, 'names');
+  assert.ok(['fullscreen', 'standalone'].includes(manifest.display), manifest.display);
+  assert.equal(manifest.orientation, 'portrait');
+  assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+  assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
+  const sizes = new Set();
+  for (const icon of manifest.icons) {
+    const r = await get(base + icon.src);
+    assert.equal(r.status, 200, icon.src);
+    assert.equal(r.headers['content-type'], 'image/png', icon.src);
+    const png = decodePng(r.body);
+    assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.src);
+    sizes.add(icon.sizes);
+  }
+  assert.ok(sizes.has('192x192') && sizes.has('512x512'), 'icons of 192 and 512 px');
+  assert.ok(html.includes('rel="icon"'), 'a favicon');
+}
+
 async function main() {
-  const server = await serve(path.resolve(site));
-  const url = `http://127.0.0.1:${server.address().port}/?trace`;
-  const { page, close } = await open();
+  // The site is served from a copy that the test can turn into a "new build".
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'wob-site-'));
+  fs.cpSync(site, work, { recursive: true });
+  let server = await serve(work);
+  const { browser, page, close } = await open();
   const figures = {};
   try {
+    await servedFiles(server.url, figures);
+
     const trace = new Trace(page);
+    const url = `${server.url}?trace`;
+    figures.loadMs = await loadPlayScene(page, trace, () => page.goto(url));
+    const buffer = await read(page, '[canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]');
+    assert.deepEqual(buffer.slice(0, 2), buffer.slice(2).map((v) => v * 2), 'two pixels a point');
 
-    figures.loadMs = await loadPlayScene(page, trace, url);
+    // The sound waits for a gesture; the first touch starts it (the drag's end).
+    assert.equal(await read(page, 'Module.wobAudioState()'), 'suspended', 'sound before a touch');
     const before = await command(page, trace, 'inspect Bubble');
-
     // A finger from the middle of the screen pulled up: the floating stick pushes forward.
     const middle = { x: PHONE.width / 2, y: PHONE.height * 0.6 };
     const release = await drag(page, middle, { x: middle.x, y: middle.y - 120 }, 500);
@@ -138,32 +233,147 @@ async function main() {
     const moved = Math.hypot(...pushed.position.map((v, i) => v - before.position[i]));
     assert.ok(moved > 0.5, `the figure moved ${moved.toFixed(3)} m under the drag`);
     figures.moved = moved;
+    await until(page, "Module.wobAudioState() === 'running'", 3000, 'sound after the first touch');
 
     const png = await page.screenshot({ type: 'png' });
     // Kept beside the site for a look.
-    fs.writeFileSync(path.join(path.resolve(site), '..', 'browser-test.png'), png);
+    fs.writeFileSync(path.join(site, '..', 'browser-test.png'), png);
     const shot = decodePng(png);
     const colours = new Set();
     for (let i = 0; i < shot.rgba.length; i += 4 * 97) colours.add(shot.rgba.readUInt32BE(i));
     assert.ok(colours.size > 50, `the picture has ${colours.size} colours: blank`);
 
-    // A cleared stage is progress; it must survive the reload.
-    const syncs = await page.evaluate(() => Module.storeSyncs);
-    await command(page, trace, 'call Skin0 PlayerController OnComp');
-    await page.waitForFunction((n) => Module.storeSyncs > n && !Module.storeSyncPending(),
-      { timeout: 10000 }, syncs);
-    await loadPlayScene(page, trace, url);
-    const stage = await command(page, trace, 'inspect StageController');
-    assert.equal(stage.components.StageController.isNow, 2, 'the stage after the reload');
+    // Escape and F1 belong to the developer (`?dev`): the public page plays on.
+    for (const key of ['Escape', 'F1']) {
+      await page.keyboard.press(key);
+      assert.ok(await stepsOn(page, trace, await step(page, trace)), `the game runs on after ${key}`);
+      assert.equal(await read(page, "document.getElementById('message').hidden"), true, key);
+    }
 
-    const glErrors = trace.messages.filter((m) => /WebGL|GL_INVALID|GL_OUT_OF|pageerror|Aborted/.test(m));
-    assert.deepEqual(glErrors, [], 'errors in the console');
+    // Hidden behind another tab: no steps, no sound; back in front, both go on.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await until(page, 'document.hidden', 5000, 'hidden page');
+    await until(page, "Module.wobAudioState() === 'suspended'", 3000, 'sound paused when hidden');
+    const hiddenAt = await step(page, trace);
+    await sleep(1000);
+    assert.equal(await step(page, trace), hiddenAt, 'steps while hidden');
+    await page.bringToFront();
+    await other.close();
+    await until(page, '!document.hidden', 5000, 'page shown again');
+    await until(page, "Module.wobAudioState() === 'running'", 3000, 'sound back when shown');
+    assert.ok(await stepsOn(page, trace, hiddenAt), 'steps once shown');
+
+    // A cleared stage survives a reload however soon it comes; a stale copy never wins.
+    const stale = await read(page, "localStorage.getItem('wobbalon.progress')");
+    for (const delay of [0, 100]) {
+      const cleared = await stage(page, trace) + 1;
+      await loadPlayScene(page, trace, () => read(page, `Module.ccall('wob_command', 'number',
+        ['string'], ['call Skin0 PlayerController OnComp']); setTimeout(() => location.reload(), ${delay}); 0`));
+      assert.equal(await stage(page, trace), cleared, `the stage after a reload ${delay} ms after a clear`);
+    }
+    await until(page, '!Module.storeSyncPending() && Module.storeSyncs > 0', 10000, 'saved store');
+    const kept = await stage(page, trace);
+    await read(page, `localStorage.setItem('wobbalon.progress', ${JSON.stringify(stale)}); 0`);
+    await loadPlayScene(page, trace, () => page.reload());
+    assert.equal(await stage(page, trace), kept, 'the stage after a stale copy');
+
+    // Sideways on a phone: the game stays whole, waits, and asks to be turned; a third pixel a
+    // point is not drawn.
+    await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width });
+    await until(page, "getComputedStyle(document.getElementById('turn')).display !== 'none'", 3000,
+      'turn prompt');
+    const box = await read(page, '[canvas.clientWidth, canvas.clientHeight]');
+    assert.ok(box[1] <= PHONE.width && Math.abs(box[0] / box[1] - 9 / 16) < 0.01, `canvas ${box}`);
+    const sideways = await step(page, trace);
+    assert.equal(await stepsOn(page, trace, sideways, 1000), false, 'steps while sideways');
+    await page.setViewport({ ...PHONE, deviceScaleFactor: 3 });
+    await until(page, "getComputedStyle(document.getElementById('turn')).display === 'none'", 3000,
+      'upright again');
+    await until(page, 'canvas.width === canvas.clientWidth * 2', 3000, 'buffer at two pixels a point');
+    await page.setViewport(PHONE);
+
+    // Installed for offline play: the worker has the build and controls the page.
+    await until(page, 'navigator.serviceWorker.controller', 10000, 'service worker in control');
+    const cached = await read(page, "caches.keys().then((k) => k.join(' '))");
+    assert.match(cached, /^wobbalon-[0-9a-f]{12}$/);
+
+    // A new build served: its worker takes over and the old build's cache goes.
+    const sw = path.join(work, 'sw.js');
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const VERSION = '([0-9a-f]+)'/,
+      "const VERSION = 'ffffffffffff'"));
+    for (const copy of ['.br', '.gz']) fs.rmSync(sw + copy, { force: true });
+    await loadPlayScene(page, trace, () => page.reload());
+    await until(page, "caches.keys().then((k) => k.join(' ') === 'wobbalon-ffffffffffff')", 10000,
+      'the new build\'s cache alone');
+
+    // The server gone: the page comes back from the worker and plays.
+    await server.stop();
+    await loadPlayScene(page, trace, () => page.reload());
+    assert.ok(await stepsOn(page, trace, await step(page, trace)), 'steps with the server gone');
+    server = await serve(work, server.port);
+
+    const logged = trace.messages.filter((m) => /^warn.*(SEGMENT:|BANNER2|nos4|LLLL)/.test(m));
+    assert.deepEqual(logged, [], 'the game\'s debug log among the warnings');
+    const errors = trace.messages.filter((m) => /WebGL|GL_INVALID|GL_OUT_OF|pageerror|Aborted/.test(m));
+    assert.deepEqual(errors, [], 'errors in the console');
+
+    // The game's page leaves: the pages below have the (shared) software renderer to themselves.
+    await page.goto('about:blank');
+
+    // Endings say so, on a page of their own (a fresh profile: no worker, no cache); `?dev` lets
+    // the developer's keys through.
+    const failures = [
+      { name: 'no WebGL 2', expect: /needs WebGL 2/, prepare: (p) => p.evaluateOnNewDocument(() => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+        };
+      }) },
+      { name: 'no wasm', expect: /could not be loaded.*\.wasm: 404/, prepare: async (p) => {
+        await p.setRequestInterception(true);
+        p.on('request', (r) => (r.url().endsWith('.wasm') ? r.respond({ status: 404, body: '' }) : r.continue()));
+      } },
+      { name: 'Escape with ?dev', expect: /has ended/, query: '?dev', prepare: () => null,
+        then: async (p) => {
+          await until(p, 'window.Module && Module.wobTimes.firstFrame', 30000, 'first frame');
+          await p.keyboard.press('Escape');
+        } },
+    ];
+    for (const f of failures) {
+      const context = await browser.createBrowserContext();
+      const p = await context.newPage();
+      await p.setViewport(PHONE);
+      await f.prepare(p);
+      await p.goto(server.url + (f.query || ''));
+      if (f.then) await f.then(p);
+      assert.match(await message(p), f.expect, f.name);
+      await context.close();
+    }
+
+    // A phone on "Fast 4G" (9 Mbit/s, 165 ms) seeing the page for the first time.
+    const context = await browser.createBrowserContext();
+    const slow = await context.newPage();
+    await slow.setViewport(PHONE);
+    const cdp = await slow.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 165,
+      downloadThroughput: 9e6 / 8, uploadThroughput: 1.5e6 / 8 });
+    await slow.goto(server.url);
+    await until(slow, 'window.Module && Module.wobTimes.firstFrame', 60000, 'first frame on Fast 4G');
+    figures.slow = await read(slow, 'Module.wobTimes');
+    await context.close();
   } finally {
     await close();
-    server.close();
+    await server.stop();
+    fs.rmSync(work, { recursive: true, force: true });
   }
-  console.log(`web: play scene in ${figures.loadMs} ms, ${figures.fps.toFixed(1)} frames/s at ` +
-    `${PHONE.width}x${PHONE.height}, the drag moved the figure ${figures.moved.toFixed(2)} m`);
+  const slow = Object.fromEntries(Object.entries(figures.slow).map(([k, v]) => [k, v.toFixed(0)]));
+  console.log(`web: first frame in ${figures.loadMs.toFixed(0)} ms, on Fast 4G in ` +
+    `${slow.firstFrame} ms (${(figures.sent / 1e6).toFixed(2)} MB sent; script and data by ` +
+    `${slow.downloaded} ms, wasm compiled by ${slow.compiled}, game started by ${slow.started}); ` +
+    `${figures.fps.toFixed(1)} frames/s at ${PHONE.width}x${PHONE.height} x${PHONE.deviceScaleFactor}; ` +
+    `the drag moved the figure ${figures.moved.toFixed(2)} m`);
 }
 
 main().catch((e) => {

@@ -48,6 +48,7 @@ class BulletWorld final : public PhysicsWorld {
   void Add(Joint& joint) override;
   void Remove(Joint& joint) override;
   void Forget(Collider& collider) override;
+  bool FirstStaticHit(Vec3 from, Vec3 to, float* fraction, Vec3* normal) const override;
 
   // Bullet itself, for tests and measurements.
   btDiscreteDynamicsWorld& Native() { return *world_; }
@@ -68,6 +69,7 @@ class BulletWorld final : public PhysicsWorld {
   void SyncStatic(ColliderRec& r, bool reshaped, bool moved, bool refilter);
   void Rebuild(BodyRec& r);
   void ApplyParams(BodyRec& r, float h);
+  void ApplySweep(BodyRec& r);
   void SetKinematic(BodyRec& r, bool kinematic);
   void ApplyPushes(BodyRec& r, float dt);
   void Simulate(float dt);
@@ -88,17 +90,23 @@ class BulletWorld final : public PhysicsWorld {
   void DropObject(ColliderRec& r);
   void ReAdd(BodyRec& r);
   void AddObject(btCollisionObject& o);
+  void ReplaceBroadphase(int room, const Bounds& bounds);
   void AddBodyToWorld(BodyRec& r);
   void RemoveBodyFromWorld(BodyRec& r);
   void WakeAround(const btCollisionObject& object);
   void FormJoint(JointRec& j);
   void BreakJoint(JointRec& j);
   void ApplyJointLimits(JointRec& j);
+  void ApplyJointParams(JointRec& j);
   void UpdateJointParams();
   void ProjectJoints();
   void GaussSeidelPasses();
   void OrderForPasses();
   ColliderRec* Resolve(const Tag& tag, int index) const;
+  // Bullet's contact-added hook: the pair's material and the fix-up of a mesh's inner edges.
+  static bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
+                             int index0, const btCollisionObjectWrapper* w1, int part1, int index1);
+  static const ColliderRec* MaterialOf(const btCollisionObjectWrapper* w, int index);
 
   Engine& engine_;
   PhysicsSettings settings_;
@@ -113,7 +121,9 @@ class BulletWorld final : public PhysicsWorld {
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  int broadphaseRoom_ = 4096;  // objects the broadphase has room for
+  Bounds broadphaseBounds_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<Filter> filter_;

@@ -13,14 +13,20 @@ GridMeshShape::GridMeshShape(btStridingMeshInterface* mesh, const float* vertice
   m_shapeType = FAST_CONCAVE_MESH_PROXYTYPE;
   btVector3 lo = m_localAabbMin, hi = m_localAabbMax;
   float ex = std::max(hi.x() - lo.x(), 1e-3f), ez = std::max(hi.z() - lo.z(), 1e-3f);
-  // About two triangles a cell, the cells as square as the extent allows.
-  float cells = std::max(1.0f, static_cast<float>(triangles) / 2);
-  nx_ = std::clamp(static_cast<int>(std::sqrt(cells * ex / ez)), 1, 4096);
-  nz_ = std::clamp(static_cast<int>(cells / static_cast<float>(nx_)), 1, 4096);
-  x0_ = lo.x();
-  z0_ = lo.z();
-  invX_ = static_cast<float>(nx_) / ex;
-  invZ_ = static_cast<float>(nz_) / ez;
+  // Bounds past the float range (a scale of 1e38) have no cells to speak of: one cell holds
+  // everything.
+  if (std::isfinite(ex) && std::isfinite(ez) && std::isfinite(lo.x()) && std::isfinite(lo.z())) {
+    // About two triangles a cell, the cells as square as the extent allows.
+    float cells = std::max(1.0f, static_cast<float>(triangles) / 2);
+    nx_ = static_cast<int>(std::clamp(std::sqrt(cells * ex / ez), 1.0f, 4096.0f));
+    nz_ = static_cast<int>(std::clamp(cells / static_cast<float>(nx_), 1.0f, 4096.0f));
+    x0_ = lo.x();
+    z0_ = lo.z();
+    invX_ = static_cast<float>(nx_) / ex;
+    invZ_ = static_cast<float>(nz_) / ez;
+  } else {
+    invX_ = invZ_ = 0;
+  }
 
   // Two passes over the triangles' x-z boxes: count per cell, then fill.
   std::vector<int> box(static_cast<size_t>(triangles) * 4);
@@ -52,12 +58,14 @@ GridMeshShape::GridMeshShape(btStridingMeshInterface* mesh, const float* vertice
   seen_.assign(static_cast<size_t>(triangles), 0);
 }
 
-// Truncation is enough: anything left of the first cell clamps onto it.
+// Truncation is enough: anything left of the first cell clamps onto it, and so does NaN (a
+// vertex or a box at infinity).
 void GridMeshShape::Cell(float x, float z, int& cx, int& cz) const {
-  float fx = std::clamp((x - x0_) * invX_, 0.0f, static_cast<float>(nx_ - 1));
-  float fz = std::clamp((z - z0_) * invZ_, 0.0f, static_cast<float>(nz_ - 1));
-  cx = static_cast<int>(fx);
-  cz = static_cast<int>(fz);
+  auto index = [](float f, int n) {
+    return f > 0 ? static_cast<int>(std::min(f, static_cast<float>(n - 1))) : 0;
+  };
+  cx = index((x - x0_) * invX_, nx_);
+  cz = index((z - z0_) * invZ_, nz_);
 }
 
 void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iostream>
 
 #include "backends/gles/CameraView.h"
 #include "backends/gles/Shaders.h"
+#include "backends/gles/ShadowBox.h"
 #include "platform/Engine.h"
 #include "platform/fx/CameraImpulse.h"
 #include "platform/fx/ParticleSystem.h"
@@ -22,7 +25,6 @@ namespace wob::gles {
 namespace {
 
 constexpr size_t kStreamLimit = 6000;  // vertices; bigger moving meshes draw on their own
-constexpr float kShadowDistance = 60;
 
 glm::vec3 G(Vec3 v) {
   return {v.x, v.y, v.z};
@@ -184,7 +186,26 @@ GpuMesh& SceneRenderer::MeshOnGpu(const MeshPtr& mesh) {
   return c.gpu;
 }
 
-void SceneRenderer::Collect(Engine& engine, RenderStats& stats) {
+// A renderer's opacity this frame: it fades towards `sightFade` while it crosses the camera's
+// line to the figure and back to full once clear. The first frame it is seen it takes its
+// value at once, so a single picture (a screenshot) already shows the figure.
+float SceneRenderer::FadeOf(Tracked& t, bool fresh, const MeshRenderer& r, const Mesh& mesh,
+                            const glm::mat4& world, const FrameView& f) const {
+  float target = 1;
+  if (f.sight.On() && !(f.figure && r.transform().IsChildOf(f.figure->transform()))) {
+    if (t.boxOf != &mesh || t.boxVersion != mesh.version) {
+      t.box = SightLine::BoxOf(mesh);
+      t.boxOf = &mesh;
+      t.boxVersion = mesh.version;
+    }
+    if (f.sight.Blocked(mesh, t.box, world)) target = std::clamp(f.settings->sightFade, 0.0f, 1.0f);
+  }
+  if (fresh || f.settings->sightFadeTime <= 0) return target;
+  float step = f.dt / f.settings->sightFadeTime;
+  return target < t.fade ? std::max(target, t.fade - step) : std::min(target, t.fade + step);
+}
+
+void SceneRenderer::Collect(Engine& engine, const FrameView& f, RenderStats& stats) {
   ++frame_;
   singles_.clear();
   transparent_.clear();
@@ -201,21 +222,31 @@ void SceneRenderer::Collect(Engine& engine, RenderStats& stats) {
     if (!mesh || mesh->indices.empty()) continue;
     Look look = LookOf(r->material.get());
     glm::mat4 world = WorldMatrix(r->transform());
-    if (look.transparent) {
+    Tracked* t = &tracked_[r->LifeToken()];
+    const bool fresh = t->serial == 0;
+    if (fresh) t->serial = ++nextSerial_;
+    t->fade = FadeOf(*t, fresh, *r, *mesh, world, f);
+    if (look.transparent || t->fade < 1) {
+      // Out of its batch while see-through; back in once it has held still again.
+      if (t->inBatch) {
+        batches_[t->key].dirty = true;
+        t->inBatch = false;
+      }
+      t->stable = 0;
+      t->seen = frame_;
+      if (t->fade < 1) {
+        look.color.a *= t->fade;
+        look.transparent = true;
+        ++stats.faded;
+      }
       glm::vec3 at(world[3]);
       transparent_.push_back(
           {mesh, world, look, r->castShadows, r->receiveShadows, glm::length(at - camPos_)});
       ++stats.transparentRenderers;
       continue;
     }
-    bool dynamicOnly = sp != nullptr;
-    Tracked* t = nullptr;
-    if (!dynamicOnly) {
-      t = &tracked_[r];
-      if (t->renderer.get() != r) {
-        *t = Tracked{};
-        t->renderer = r;
-      }
+    // A spherified mesh changes every frame: it never joins a batch.
+    if (!sp) {
       bool changed = t->seen == 0 || t->world != world || !(t->look == look) || t->mesh != mesh ||
                      t->meshVersion != mesh->version || t->cast != r->castShadows ||
                      t->receive != r->receiveShadows;
@@ -235,7 +266,6 @@ void SceneRenderer::Collect(Engine& engine, RenderStats& stats) {
       } else {
         ++t->stable;
       }
-      t->seen = frame_;
       int needed = t->moves == 0 ? 1 : 30;
       if (!t->inBatch && t->moves < 3 && t->stable >= needed) {
         t->inBatch = true;
@@ -246,10 +276,11 @@ void SceneRenderer::Collect(Engine& engine, RenderStats& stats) {
         b.cast = t->cast;
         b.receive = t->receive;
       }
-      if (t->inBatch) {
-        ++stats.batchedRenderers;
-        continue;
-      }
+    }
+    t->seen = frame_;
+    if (t->inBatch) {
+      ++stats.batchedRenderers;
+      continue;
     }
     ++stats.dynamicRenderers;
     if (mesh->vertices.size() <= kStreamLimit) {
@@ -265,7 +296,7 @@ void SceneRenderer::Collect(Engine& engine, RenderStats& stats) {
   }
   // Renderers gone from the frame (inactive, disabled, destroyed) leave their batches.
   for (auto it = tracked_.begin(); it != tracked_.end();) {
-    if (it->second.seen != frame_) {
+    if (it->second.seen != frame_ || it->first.expired()) {
       if (it->second.inBatch) batches_[it->second.key].dirty = true;
       it = tracked_.erase(it);
     } else {
@@ -280,17 +311,22 @@ void SceneRenderer::Collect(Engine& engine, RenderStats& stats) {
 void SceneRenderer::RebuildBatches(RenderStats& stats) {
   std::vector<Vertex> v;
   std::vector<uint32_t> i;
+  std::vector<const Tracked*> members;
   for (auto it = batches_.begin(); it != batches_.end();) {
     Batch& b = it->second;
     if (b.dirty) {
       v.clear();
       i.clear();
-      b.members = 0;
-      for (auto& [r, t] : tracked_) {
-        if (!t.inBatch || t.key != it->first) continue;
-        Append(v, i, *t.mesh, &t.world, t.look.color, t.look.tiling, t.look.offset);
-        ++b.members;
+      members.clear();
+      for (auto& [token, t] : tracked_) {
+        if (t.inBatch && t.key == it->first) members.push_back(&t);
       }
+      std::sort(members.begin(), members.end(),
+                [](const Tracked* x, const Tracked* y) { return x->serial < y->serial; });
+      for (const Tracked* t : members) {
+        Append(v, i, *t->mesh, &t->world, t->look.color, t->look.tiling, t->look.offset);
+      }
+      b.members = static_cast<int>(members.size());
       b.gpu.Upload(v, i, GL_STATIC_DRAW);
       b.dirty = false;
       ++stats.batchRebuilds;
@@ -339,28 +375,25 @@ void SceneRenderer::ShadowPass(const glm::mat4& lightVP, RenderStats& stats) {
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::SetLitUniforms(GlProgram& p, const glm::mat4& viewProj,
-                                   const glm::mat4& lightVP, Engine& engine) {
+void SceneRenderer::SetLitUniforms(GlProgram& p, const FrameView& f) {
+  const RenderSettings& rs = *f.settings;
   p.Use();
-  SetMatrix(p, "u_viewProj", viewProj);
-  SetMatrix(p, "u_lightViewProj", lightVP);
+  SetMatrix(p, "u_viewProj", f.cv.viewProj);
+  SetMatrix(p, "u_lightViewProj", f.lightVP);
   glUniform3fv(p.Uniform("u_lightDir"), 1, glm::value_ptr(lightDir_));
   glUniform3fv(p.Uniform("u_lightColor"), 1, glm::value_ptr(lightColor_));
   glUniform3fv(p.Uniform("u_camPos"), 1, glm::value_ptr(camPos_));
-  RenderSettings* rs = RenderSettings::Active(engine);
-  Color ambient = rs ? rs->ambientColor : Color{0.45f, 0.47f, 0.52f, 1};
-  glm::vec3 a = G(ambient);
-  glUniform3fv(p.Uniform("u_ambientSky"), 1, glm::value_ptr(a * 1.15f));
-  glm::vec3 ground = a * 0.7f;
+  glm::vec3 a = G(rs.ambientColor);
+  glm::vec3 sky = a * rs.ambientSky, ground = a * rs.ambientGround;
+  glUniform3fv(p.Uniform("u_ambientSky"), 1, glm::value_ptr(sky));
   glUniform3fv(p.Uniform("u_ambientGround"), 1, glm::value_ptr(ground));
   glUniform1f(p.Uniform("u_shadowStrength"), shadows_ ? shadowStrength_ : 0.0f);
   glm::vec3 fog(0, 1, 0);
   glm::vec3 fogColor(1);
-  if (rs && rs->fog) {
-    fog = {rs->fogStart, rs->fogEnd, 1};
+  if (rs.fog) {
+    fog = {rs.fogStart, rs.fogEnd, 1};
     // Distant ground melts into a gradient sky's horizon, whichever look is on.
-    fogColor =
-        rs->skybox && rs->skybox->shader == "sky" ? G(rs->skybox->secondColor) : G(rs->fogColor);
+    fogColor = rs.skybox && rs.skybox->shader == "sky" ? G(rs.skybox->secondColor) : G(rs.fogColor);
   }
   glUniform3fv(p.Uniform("u_fog"), 1, glm::value_ptr(fog));
   glUniform3fv(p.Uniform("u_fogColor"), 1, glm::value_ptr(fogColor));
@@ -376,9 +409,19 @@ void SceneRenderer::SetLitUniforms(GlProgram& p, const glm::mat4& viewProj,
   glActiveTexture(GL_TEXTURE0);
 }
 
+void SceneRenderer::SetUpLight(Engine& engine) {
+  Light* light = Light::Main(engine);
+  travel_ = light ? G(light->transform().Forward()) : glm::normalize(glm::vec3(0.3f, -0.8f, 0.5f));
+  lightDir_ = -glm::normalize(travel_);
+  lightColor_ = light ? G(light->color) * light->intensity : glm::vec3(1.0f, 0.97f, 0.92f);
+  shadows_ = light ? light->shadows : true;
+  shadowStrength_ = light ? light->shadowStrength : 0.6f;
+}
+
 void SceneRenderer::Render(Engine& engine, int width, int height, RenderStats& stats) {
-  CameraView cv = CameraView::Of(engine, width, height);
-  Camera* cam = cv.camera;
+  FrameView f;
+  f.cv = CameraView::Of(engine, width, height);
+  Camera* cam = f.cv.camera;
   // The current framebuffer may be an offscreen one: keep drawing into it.
   GLint target = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
@@ -388,46 +431,22 @@ void SceneRenderer::Render(Engine& engine, int width, int height, RenderStats& s
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  camPos_ = cv.eye;
-  glm::mat4 camWorld = cv.world;
-  glm::mat4 view = cv.view;
-  glm::mat4 viewProj = cv.viewProj;
-  float fov = cv.fov, aspect = cv.aspect, nearClip = cv.nearClip, farClip = cv.farClip;
-
-  Light* light = Light::Main(engine);
-  glm::vec3 travel =
-      light ? G(light->transform().Forward()) : glm::normalize(glm::vec3(0.3f, -0.8f, 0.5f));
-  lightDir_ = -glm::normalize(travel);
-  lightColor_ = light ? G(light->color) * light->intensity : glm::vec3(1.0f, 0.97f, 0.92f);
-  shadows_ = light ? light->shadows : true;
-  shadowStrength_ = light ? light->shadowStrength : 0.6f;
-
-  // The light's box covers the near part of the view, where shadows are seen.
-  glm::mat4 slice =
-      glm::perspectiveLH_NO(fov, aspect, nearClip, std::min(farClip, kShadowDistance));
-  glm::mat4 invSlice = glm::inverse(slice * view);
-  glm::vec3 corners[8];
-  glm::vec3 centre(0);
-  for (int k = 0; k < 8; ++k) {
-    glm::vec4 p = invSlice * glm::vec4(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1, 1);
-    corners[k] = glm::vec3(p) / p.w;
-    centre += corners[k] / 8.0f;
+  camPos_ = f.cv.eye;
+  f.settings = &RenderSettings::ActiveOrDefaults(engine);
+  f.dt = engine.GetTime().FrameDelta();
+  if (GameObject* focus = cam->focus.get()) {
+    f.sight = SightLine(camPos_, G(focus->transform().Position()), glm::vec3(f.cv.world[0]),
+                        glm::vec3(f.cv.world[1]), std::max(f.settings->sightRadius, 0.0f),
+                        std::max(f.settings->sightMargin, 0.0f));
+    f.figure = cam->figure.get();
   }
-  glm::vec3 up = std::fabs(travel.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  glm::mat4 lightView = glm::lookAtLH(centre - travel * 100.0f, centre, up);
-  glm::vec3 lo(1e9f), hi(-1e9f);
-  for (glm::vec3 c : corners) {
-    glm::vec3 p(lightView * glm::vec4(c, 1));
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-  }
-  glm::mat4 lightProj =
-      glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, std::max(0.1f, lo.z - 80), hi.z + 5);
-  glm::mat4 lightVP = lightProj * lightView;
+  SetUpLight(engine);
+  f.lightVP =
+      ShadowBox(f.cv, travel_, std::max(f.settings->shadowDistance, 1.0f), f.settings->shadowReach);
 
-  Collect(engine, stats);
+  Collect(engine, f, stats);
   RebuildBatches(stats);
-  if (shadows_) ShadowPass(lightVP, stats);
+  if (shadows_) ShadowPass(f.lightVP, stats);
 
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(0, 0, width, height);
@@ -435,6 +454,42 @@ void SceneRenderer::Render(Engine& engine, int width, int height, RenderStats& s
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  OpaquePass(f, stats);
+  // Sky behind everything, only where nothing was drawn.
+  if (cam->clearToSky) SkyPass(engine, f, stats);
+  TransparentPass(f, stats);
+  DrawParticles(engine, f, stats);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+#ifdef WOB_VALIDATE
+  if (std::string problem = Validate(); !problem.empty()) {
+    std::cerr << "renderer: " << problem << "\n";
+    std::abort();
+  }
+#endif
+}
+
+void SceneRenderer::DrawLook(const Look& look, bool receive, const glm::mat4& model, bool baked) {
+  glBindTexture(GL_TEXTURE_2D, textures_.Get(look.texture));
+  SetMatrix(lit_, "u_model", model);
+  glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+  glUniformMatrix3fv(lit_.Uniform("u_normalMat"), 1, GL_FALSE, glm::value_ptr(nm));
+  glm::vec4 tint = baked ? glm::vec4(1) : G4(look.color);
+  glUniform4fv(lit_.Uniform("u_tint"), 1, glm::value_ptr(tint));
+  if (baked) {
+    glUniform4f(lit_.Uniform("u_uvST"), 1, 1, 0, 0);
+  } else {
+    glUniform4f(lit_.Uniform("u_uvST"), look.tiling.x, look.tiling.y, look.offset.x, look.offset.y);
+  }
+  glUniform1f(lit_.Uniform("u_receiveShadows"), receive ? 1.0f : 0.0f);
+  glUniform1f(lit_.Uniform("u_unlit"), look.shader == "unlit" ? 1.0f : 0.0f);
+  glUniform1f(lit_.Uniform("u_gloss"), look.gloss);
+  // Mirrored objects turn their winding inside out.
+  glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
+}
+
+void SceneRenderer::OpaquePass(const FrameView& f, RenderStats& stats) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -442,79 +497,60 @@ void SceneRenderer::Render(Engine& engine, int width, int height, RenderStats& s
   // Our meshes are wound clockwise seen from outside, in left-handed axes.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-
-  SetLitUniforms(lit_, viewProj, lightVP, engine);
-  auto drawLook = [&](const Look& look, bool receive, const glm::mat4& model, bool baked) {
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(look.texture));
-    SetMatrix(lit_, "u_model", model);
-    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix3fv(lit_.Uniform("u_normalMat"), 1, GL_FALSE, glm::value_ptr(nm));
-    glm::vec4 tint = baked ? glm::vec4(1) : G4(look.color);
-    glUniform4fv(lit_.Uniform("u_tint"), 1, glm::value_ptr(tint));
-    if (baked) {
-      glUniform4f(lit_.Uniform("u_uvST"), 1, 1, 0, 0);
-    } else {
-      glUniform4f(lit_.Uniform("u_uvST"), look.tiling.x, look.tiling.y, look.offset.x,
-                  look.offset.y);
-    }
-    glUniform1f(lit_.Uniform("u_receiveShadows"), receive ? 1.0f : 0.0f);
-    glUniform1f(lit_.Uniform("u_unlit"), look.shader == "unlit" ? 1.0f : 0.0f);
-    glUniform1f(lit_.Uniform("u_gloss"), look.gloss);
-    // Mirrored objects turn their winding inside out.
-    glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
-  };
+  SetLitUniforms(lit_, f);
   for (auto& [key, b] : batches_) {
-    drawLook(b.look, b.receive, glm::mat4(1), true);
+    DrawLook(b.look, b.receive, glm::mat4(1), true);
     stats.triangles += b.gpu.Draw();
     ++stats.drawCalls;
   }
   for (auto& [key, s] : streams_) {
     if (s.indices.empty()) continue;
-    drawLook(s.look, s.receive, glm::mat4(1), true);
+    DrawLook(s.look, s.receive, glm::mat4(1), true);
     stats.triangles += s.gpu.Draw();
     ++stats.drawCalls;
   }
   for (Single& s : singles_) {
-    drawLook(s.look, s.receive, s.world, false);
+    DrawLook(s.look, s.receive, s.world, false);
     stats.triangles += MeshOnGpu(s.mesh).Draw();
     ++stats.drawCalls;
   }
   glFrontFace(GL_CW);
+}
 
-  // Sky behind everything, only where nothing was drawn.
-  if (cam->clearToSky) {
-    RenderSettings* rs = RenderSettings::Active(engine);
-    MaterialPtr sky = rs && rs->skybox ? rs->skybox : MaterialLibrary::Of(engine).Get("Sky");
-    Color top = sky->color, horizon = sky->secondColor, ground = sky->groundColor;
-    if (sky->shader != "sky") {
-      horizon = {top.r * 0.6f + 0.4f, top.g * 0.6f + 0.4f, top.b * 0.6f + 0.4f, 1};
-      ground = {top.r * 0.5f, top.g * 0.5f, top.b * 0.5f, 1};
-    }
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    sky_.Use();
-    glm::mat4 inv = glm::inverse(viewProj);
-    SetMatrix(sky_, "u_invViewProj", inv);
-    glUniform3fv(sky_.Uniform("u_top"), 1, glm::value_ptr(G(top)));
-    glUniform3fv(sky_.Uniform("u_horizon"), 1, glm::value_ptr(G(horizon)));
-    glUniform3fv(sky_.Uniform("u_ground"), 1, glm::value_ptr(G(ground)));
-    glUniform3fv(sky_.Uniform("u_sunDir"), 1, glm::value_ptr(lightDir_));
-    glUniform3fv(sky_.Uniform("u_sunColor"), 1, glm::value_ptr(lightColor_));
-    bool clouds = sky->shader == "sky" && sky->clouds > 0 && !sky->texture.empty();
-    glUniform1f(sky_.Uniform("u_clouds"), clouds ? sky->clouds : 0.0f);
-    glUniform2f(sky_.Uniform("u_cloudScale"), 0.25f * sky->tiling.x, 0.25f * sky->tiling.y);
-    glUniform1i(sky_.Uniform("u_tex"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, clouds ? textures_.Get(sky->texture) : textures_.Get("white"));
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    ++stats.drawCalls;
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
+void SceneRenderer::SkyPass(Engine& engine, const FrameView& f, RenderStats& stats) {
+  const RenderSettings& rs = *f.settings;
+  MaterialPtr sky = rs.skybox ? rs.skybox : MaterialLibrary::Of(engine).Get("Sky");
+  Color top = sky->color, horizon = sky->secondColor, ground = sky->groundColor;
+  if (sky->shader != "sky") {
+    horizon = {top.r * 0.6f + 0.4f, top.g * 0.6f + 0.4f, top.b * 0.6f + 0.4f, 1};
+    ground = {top.r * 0.5f, top.g * 0.5f, top.b * 0.5f, 1};
   }
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  sky_.Use();
+  glm::mat4 inv = glm::inverse(f.cv.viewProj);
+  SetMatrix(sky_, "u_invViewProj", inv);
+  glUniform3fv(sky_.Uniform("u_top"), 1, glm::value_ptr(G(top)));
+  glUniform3fv(sky_.Uniform("u_horizon"), 1, glm::value_ptr(G(horizon)));
+  glUniform3fv(sky_.Uniform("u_ground"), 1, glm::value_ptr(G(ground)));
+  glUniform3fv(sky_.Uniform("u_sunDir"), 1, glm::value_ptr(lightDir_));
+  glUniform3fv(sky_.Uniform("u_sunColor"), 1, glm::value_ptr(lightColor_));
+  bool clouds = sky->shader == "sky" && sky->clouds > 0 && !sky->texture.empty();
+  glUniform1f(sky_.Uniform("u_clouds"), clouds ? sky->clouds : 0.0f);
+  glUniform2f(sky_.Uniform("u_cloudScale"), 0.25f * sky->tiling.x, 0.25f * sky->tiling.y);
+  glUniform1i(sky_.Uniform("u_tex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, clouds ? textures_.Get(sky->texture) : textures_.Get("white"));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats.drawCalls;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
 
-  // Transparent surfaces, far to near, blended, not writing depth.
+void SceneRenderer::TransparentPass(const FrameView& f, RenderStats& stats) {
+  // Far to near, blended, not writing depth.
   std::sort(transparent_.begin(), transparent_.end(),
             [](const Single& a, const Single& b) { return a.distance > b.distance; });
   glEnable(GL_BLEND);
@@ -528,8 +564,8 @@ void SceneRenderer::Render(Engine& engine, int width, int height, RenderStats& s
     glFrontFace(mirrored ? GL_CCW : GL_CW);
     if (s.look.shader == "bubble") {
       bubble_.Use();
-      SetMatrix(bubble_, "u_viewProj", viewProj);
-      SetMatrix(bubble_, "u_lightViewProj", lightVP);
+      SetMatrix(bubble_, "u_viewProj", f.cv.viewProj);
+      SetMatrix(bubble_, "u_lightViewProj", f.lightVP);
       SetMatrix(bubble_, "u_model", s.world);
       glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(s.world)));
       glUniformMatrix3fv(bubble_.Uniform("u_normalMat"), 1, GL_FALSE, glm::value_ptr(nm));
@@ -546,22 +582,47 @@ void SceneRenderer::Render(Engine& engine, int width, int height, RenderStats& s
       stats.drawCalls += 2;
       lit_.Use();
     } else {
-      drawLook(s.look, s.receive, s.world, false);
+      DrawLook(s.look, s.receive, s.world, false);
       stats.triangles += gpu.Draw();
       ++stats.drawCalls;
     }
   }
   glFrontFace(GL_CW);
-
-  glm::vec3 right(camWorld[0]), camUp(camWorld[1]);
-  DrawParticles(engine, viewProj, camPos_, right, camUp, stats);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
 }
 
-void SceneRenderer::DrawParticles(Engine& engine, const glm::mat4& viewProj, glm::vec3 camPos,
-                                  glm::vec3 right, glm::vec3 up, RenderStats& stats) {
+std::string SceneRenderer::Validate() const {
+  std::map<std::string, int> members;
+  uint64_t lastSerial = 0;
+  std::vector<uint64_t> serials;
+  for (const auto& [token, t] : tracked_) {
+    if (token.expired()) return "a destroyed renderer is still tracked";
+    if (t.seen != frame_) return "a renderer not seen this frame is still tracked";
+    if (t.serial == 0 || t.serial > nextSerial_) return "a tracked renderer without its serial";
+    serials.push_back(t.serial);
+    if (!t.inBatch) continue;
+    if (t.fade < 1) return "a faded renderer is in a batch";
+    if (!t.mesh) return "a batched renderer without a mesh";
+    auto b = batches_.find(t.key);
+    if (b == batches_.end()) return "a batched renderer's batch '" + t.key + "' is missing";
+    ++members[t.key];
+  }
+  std::sort(serials.begin(), serials.end());
+  for (uint64_t s : serials) {
+    if (s == lastSerial) return "two tracked renderers share serial " + std::to_string(s);
+    lastSerial = s;
+  }
+  for (const auto& [key, b] : batches_) {
+    if (b.dirty) return "batch '" + key + "' left dirty after the rebuild";
+    if (b.members != members[key]) {
+      return "batch '" + key + "' holds " + std::to_string(b.members) + " renderers, " +
+             std::to_string(members[key]) + " belong to it";
+    }
+  }
+  return {};
+}
+
+void SceneRenderer::DrawParticles(Engine& engine, const FrameView& f, RenderStats& stats) {
+  const glm::vec3 camPos = camPos_, right(f.cv.world[0]), up(f.cv.world[1]);
   struct Item {
     ParticleSystem* ps;
     float distance;
@@ -613,7 +674,7 @@ void SceneRenderer::DrawParticles(Engine& engine, const glm::mat4& viewProj, glm
   }
   particleGpu_.Upload(v, idx, GL_STREAM_DRAW);
   particle_.Use();
-  SetMatrix(particle_, "u_viewProj", viewProj);
+  SetMatrix(particle_, "u_viewProj", f.cv.viewProj);
   glUniform1i(particle_.Uniform("u_tex"), 0);
   glBindTexture(GL_TEXTURE_2D, particleAtlas_);
   glDisable(GL_CULL_FACE);

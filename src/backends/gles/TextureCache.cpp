@@ -7,9 +7,44 @@
 #include <iostream>
 
 namespace wob::gles {
+namespace {
+
+namespace fs = std::filesystem;
+
+// DATA/textures/NAME.png for a name from data, or why that name may not be opened: one plain
+// name (no separator, "..", NUL or control character), and a file, links followed, inside the
+// data folder.
+std::string TexturePath(const std::string& dataDir, const std::string& name, std::string* problem) {
+  for (char c : name) {
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) {
+      *problem = "not a plain name (it holds a separator or a control character)";
+      return {};
+    }
+  }
+  if (name.find("..") != std::string::npos) {
+    *problem = "not a plain name (it holds '..')";
+    return {};
+  }
+  std::string png = dataDir + "/textures/" + name + ".png";
+  std::error_code ec;
+  if (!fs::exists(png, ec)) return png;
+  const std::string root = fs::canonical(dataDir, ec).string();
+  const std::string file = ec ? std::string() : fs::canonical(png, ec).string();
+  if (ec || file.size() <= root.size() || file.compare(0, root.size(), root) != 0 ||
+      file[root.size()] != '/') {
+    *problem = png + " leads outside the data folder";
+    return {};
+  }
+  return png;
+}
+
+}  // namespace
 
 TextureCache::~TextureCache() {
-  for (auto& [name, id] : byName_) glDeleteTextures(1, &id);
+  for (auto& [name, id] : byName_) {
+    if (id != missing_) glDeleteTextures(1, &id);
+  }
+  if (missing_) glDeleteTextures(1, &missing_);
 }
 
 GLuint TextureCache::Upload(const Picture& p, bool repeat, bool mipmaps) {
@@ -38,12 +73,28 @@ GLuint TextureCache::Upload(const Picture& p, bool repeat, bool mipmaps) {
   return id;
 }
 
+GLuint TextureCache::Missing() {
+  if (!missing_) {
+    Picture p = GeneratePattern("checker");
+    for (size_t i = 0; i < p.rgba.size(); i += 4) p.rgba[i + 1] = p.rgba[i + 1] / 3;
+    missing_ = Upload(p, true);
+  }
+  return missing_;
+}
+
 GLuint TextureCache::Get(const std::string& name) {
   const std::string key = name.empty() ? "white" : name;
   if (auto it = byName_.find(key); it != byName_.end()) return it->second;
+  std::string problem;
+  std::string png = TexturePath(dataDir_, key, &problem);
+  if (!problem.empty()) {
+    std::string shown = key;
+    for (char& c : shown) c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    std::cerr << "renderer: texture '" << shown << "' refused: " << problem << "\n";
+    return byName_.emplace(key, Missing()).first->second;
+  }
   Picture p;
-  std::string png = dataDir_ + "/textures/" + key + ".png";
-  if (std::filesystem::exists(png)) {
+  if (std::error_code ec; fs::is_regular_file(png, ec)) {
     int w = 0, h = 0, n = 0;
     if (unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 4)) {
       p.width = w;
@@ -57,8 +108,7 @@ GLuint TextureCache::Get(const std::string& name) {
   if (p.rgba.empty()) p = GeneratePattern(key);
   if (p.rgba.empty()) {
     std::cerr << "renderer: unknown texture '" << key << "' (no " << png << ")\n";
-    p = GeneratePattern("checker");
-    for (size_t i = 0; i < p.rgba.size(); i += 4) p.rgba[i + 1] = p.rgba[i + 1] / 3;
+    return byName_.emplace(key, Missing()).first->second;
   }
   GLuint id = Upload(p, true);
   byName_.emplace(key, id);

@@ -10,7 +10,8 @@
 namespace wob::gles {
 
 // Textures by name: DATA/textures/NAME.png when it exists, else a generated pattern.
-// An unknown name draws a loud pink check once warned about, never a crash.
+// An unknown name, or one that is not a plain file name inside the data folder, draws a loud
+// pink check once warned about, never a crash.
 class TextureCache {
  public:
   explicit TextureCache(std::string dataDir) : dataDir_(std::move(dataDir)) {}
@@ -23,7 +24,10 @@ class TextureCache {
   static GLuint Upload(const Picture& p, bool repeat, bool mipmaps = true);
 
  private:
+  GLuint Missing();
+
   std::string dataDir_;
+  GLuint missing_ = 0;
   std::map<std::string, GLuint, std::less<>> byName_;
 };
 

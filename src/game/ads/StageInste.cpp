@@ -1,14 +1,15 @@
 #include "game/ads/StageInste.h"
 
-#include <algorithm>
-
 #include "game/ads/AdRevenue.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AnalyticsManager.h"
+#include "game/ads/LoadRetry.h"
 #include "game/ads/StageBanner.h"
 #include "game/ads/StageReward.h"
+#include "game/meta/ResultManager.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Store.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "platform/sdk/AdSettings.h"
@@ -61,11 +62,7 @@ void StageInste::InitializeInterstitialAds() {
     // Once per component: a second subscription would run every handler twice.
     subscribed_ = true;
     FullscreenAdEvents& e = sdk->Interstitials();
-    e.loaded.Subscribe(*this, [this](const AdInfo&) { retryAttempt = 0; });
-    e.loadFailed.Subscribe(*this, [this](const std::string&, const AdError&) {
-      retryAttempt += 1;
-      Invoke("LoadInterstitial", static_cast<float>(1 << std::min(6, retryAttempt)));
-    });
+    RetryFailedLoads(*this, e, retryAttempt, "LoadInterstitial");
     e.displayed.Subscribe(*this, [](const AdInfo&) {});
     e.clicked.Subscribe(*this, [](const AdInfo&) {});
     e.hidden.Subscribe(*this, [this](const AdInfo&) {
@@ -86,6 +83,7 @@ void StageInste::LoadInterstitial() {
 }
 
 void StageInste::OnStep() {
+  if (showBy_ >= 0 && (!CoinsFlying() || engine().GetTime().Now() >= showBy_)) ShowNow();
   count += 1;
   if (count < 60) return;
   count = 0;
@@ -115,7 +113,24 @@ void StageInste::Show(bool restart) {
   }
   AdsManager* manager = am ? am.get() : GetComponent<AdsManager>();
   if (manager) manager->elapsedTime = 0;
-  sdk->ShowInterstitial(adUnitId, "", "");
+  // The reward is seen before the ad covers it.
+  if (!restart && CoinsFlying()) {
+    showBy_ = engine().GetTime().Now() + kCoinWait;
+    return;
+  }
+  ShowNow();
+}
+
+void StageInste::ShowNow() {
+  showBy_ = -1;
+  if (AdMediationSdk* sdk = engine().Service<AdMediationSdk>())
+    sdk->ShowInterstitial(adUnitId, "", "");
+}
+
+bool StageInste::CoinsFlying() const {
+  GameObject* o = engine().Find("ResultManager");
+  auto* result = o ? o->GetComponent<ResultManager>() : nullptr;
+  return result && result->Paying();
 }
 
 void StageInste::TrackAdRevenue(const AdInfo& adInfo) {

@@ -26,7 +26,11 @@ class StageInste : public Component {
   void OnStart() override;
   void OnStep() override;
 
-  // The clear's request: shows the interstitial if one is ready; logs "Watch_Inste".
+  // Longest a clear's interstitial waits for the clear's coins to reach the counter.
+  static constexpr double kCoinWait = 0.5;
+
+  // The clear's request: shows the interstitial if one is ready; logs "Watch_Inste". While
+  // the clear's coins still fly, the show waits until they are in (at most kCoinWait).
   void ShowAd();
   // Every second restart: as ShowAd, and also logs "Watch_Inste_Restart".
   void ShowAdRestart();
@@ -39,11 +43,14 @@ class StageInste : public Component {
  private:
   void OnSdkInitialized();
   void Show(bool restart);
+  void ShowNow();
+  bool CoinsFlying() const;
 
   std::string adUnitId;
   int retryAttempt = 0;
   bool initialized_ = false;
   bool subscribed_ = false;
+  double showBy_ = -1;  // game time by which a held-back show goes ahead; -1 when none
 };
 
 }  // namespace wob

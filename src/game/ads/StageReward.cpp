@@ -1,10 +1,10 @@
 #include "game/ads/StageReward.h"
 
-#include <algorithm>
 #include <string>
 
 #include "game/ads/AdRevenue.h"
 #include "game/ads/AnalyticsManager.h"
+#include "game/ads/LoadRetry.h"
 #include "game/meta/SkinCanvasController.h"
 #include "game/meta/SkinManager.h"
 #include "platform/ComponentRegistry.h"
@@ -39,11 +39,7 @@ void StageReward::InitializeRewardedAds() {
     // every reward twice.
     subscribed_ = true;
     RewardedAdEvents& e = sdk->RewardedAds();
-    e.loaded.Subscribe(*this, [this](const AdInfo&) { retryAttempt = 0; });
-    e.loadFailed.Subscribe(*this, [this](const std::string&, const AdError&) {
-      retryAttempt += 1;
-      Invoke("LoadRewardedAd", static_cast<float>(1 << std::min(6, retryAttempt)));
-    });
+    RetryFailedLoads(*this, e, retryAttempt, "LoadRewardedAd");
     e.displayed.Subscribe(*this, [](const AdInfo&) {});
     e.clicked.Subscribe(*this, [](const AdInfo&) {});
     e.revenuePaid.Subscribe(*this, [this](const AdInfo& info) {

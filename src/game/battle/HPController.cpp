@@ -40,8 +40,9 @@ void HPController::DamageHP(int damage) {
   ScaleHP();
   engine().Log(std::to_string(damage) + " damage ");
   HP -= static_cast<float>(damage);
-  if (HPMeter) {
-    if (auto* image = HPMeter->GetComponent<Image>()) image->fillAmount = HP / maxHP;
+  for (const Ref<GameObject>& meter : {HPMeter, readout}) {
+    if (auto* image = meter ? meter->GetComponent<Image>() : nullptr)
+      image->fillAmount = HP / maxHP;
   }
   if (HP <= 0) {
     HP = 0;
@@ -86,6 +87,7 @@ WOB_REGISTER(HPController, t) {
       .Field("dbuffer", &HPController::dbuffer)
       .Field("isEnemy", &HPController::isEnemy)
       .Field("sidou", &HPController::sidou)
+      .Field("readout", &HPController::readout)
       .Op("ScaleHP", &HPController::ScaleHP)
       .Op("ScaleOut", &HPController::ScaleOut)
       .Op("DamageHP", &HPController::DamageHP);

@@ -10,7 +10,7 @@ class BattleManager;
 
 // A floating health bar over a fighter. Shown before the start and hidden once the battle
 // runs; each accepted hit pops it up for 30 physics steps. Emptied, it decides the battle
-// against its side.
+// against its side. The same health shows on the screen's readout for the whole fight.
 class HPController : public Component {
  public:
   Ref<GameObject> target;   // the fighter's body
@@ -24,7 +24,8 @@ class HPController : public Component {
   int isStart = 0;
   int dbuffer = 0;  // damage cool-down; 0 when the bar takes damage
   int isEnemy = 0;
-  int sidou = 0;  // 1 once the bar has hidden after the start
+  int sidou = 0;            // 1 once the bar has hidden after the start
+  Ref<GameObject> readout;  // optional: the screen meter of this side, its image filled alike
 
   static constexpr int kDamageLock = 30;
   static constexpr float kFollowStep = 0.8f;

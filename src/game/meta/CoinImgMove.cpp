@@ -41,6 +41,7 @@ void CoinImgMove::Arrive() {
       if (cm) cm->CountUp();
     }
   });
+  if (cm) cm->Tick();
   engine().Destroy(gameObject());
 }
 

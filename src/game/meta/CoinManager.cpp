@@ -1,7 +1,9 @@
 #include "game/meta/CoinManager.h"
 
+#include <algorithm>
 #include <string>
 
+#include "game/meta/ScreenCue.h"
 #include "game/meta/ScreenTweens.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
@@ -43,6 +45,18 @@ void CoinManager::CountUp() {
         });
   }
   engine().GetStore().SetInt("coinCount", coinCount);
+}
+
+void CoinManager::Tick() {
+  const double now = engine().GetTime().Now();
+  const double delay = std::max(nextTick_, now) - now;
+  nextTick_ = now + delay + kTickGap;
+  if (delay <= 0) {
+    PlayScreenCue(engine(), "coin", kTickVolume);
+    return;
+  }
+  engine().Invoke(*this, static_cast<float>(delay),
+                  [this] { PlayScreenCue(engine(), "coin", kTickVolume); });
 }
 
 void CoinManager::DispCoinCanvas() {

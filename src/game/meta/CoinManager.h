@@ -22,8 +22,13 @@ class CoinManager : public Component {
 
   static constexpr float kPulse = 1.2f;
   static constexpr float kPulseSeconds = 0.1f;
+  // Images that land together tick one after another, a rattle instead of one loud blip.
+  static constexpr double kTickGap = 0.045;
+  static constexpr float kTickVolume = 0.45f;
 
   void CountUp();
+  // The sound of one coin image reaching the counter.
+  void Tick();
   void DispCoinCanvas();
   void OutCoinCanvas();
 
@@ -31,6 +36,8 @@ class CoinManager : public Component {
 
  private:
   void ShowCount();
+
+  double nextTick_ = 0;  // game time of the next free tick
 };
 
 }  // namespace wob

@@ -1,6 +1,7 @@
 #include "game/meta/ResultManager.h"
 
 #include "game/meta/CoinManager.h"
+#include "game/meta/ScreenCue.h"
 #include "game/meta/ScreenTweens.h"
 #include "game/stage/GoalController.h"
 #include "platform/ComponentRegistry.h"
@@ -24,6 +25,7 @@ void ResultManager::ScaleResultCanvas() {
   if (isClear != 0) return;
   engine().Log("ScaleResultCanvas");
   isClear = 1;
+  PlayScreenCue(engine(), "pop", screen_tweens::kPopVolume);
   screen_tweens::Pop(resultCanvas.get(), iniScale);
   if (cm) cm->DispCoinCanvas();
 }
@@ -37,6 +39,12 @@ void ResultManager::OnStep() {
   isClear += 1;
   if (isClear == kBurstStep) Burst();
   if (isClear >= kIdleStep) isClear = 0;
+}
+
+bool ResultManager::Paying() {
+  if (isClear >= 1 && isClear < kBurstStep) return true;
+  std::erase_if(coins_, [](const Ref<GameObject>& c) { return !c || !c->ActiveSelf(); });
+  return !coins_.empty();
 }
 
 void ResultManager::Burst() {
@@ -66,6 +74,7 @@ void ResultManager::GenCoinImg() {
   GameObject& coin = engine().Instantiate("CoinImg");
   coin.transform().SetParent(&resultCanvas->transform(), true);
   if (GenPos) coin.transform().SetLocalPosition(GenPos->transform().LocalPosition());
+  coins_.push_back(&coin);
 }
 
 WOB_REGISTER(ResultManager, t) {

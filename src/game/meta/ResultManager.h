@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Vec3.h"
@@ -34,9 +36,14 @@ class ResultManager : public Component {
   void OnStart() override;
   void OnStep() override;
 
+  // True from the pop until the burst's last coin is in the counter.
+  bool Paying();
+
  private:
   void Burst();
   void PulseText();
+
+  std::vector<Ref<GameObject>> coins_;  // images of the burst still flying
 };
 
 }  // namespace wob

@@ -11,6 +11,7 @@ class GameObject;
 namespace screen_tweens {
 
 constexpr float kSeconds = 0.5f;
+constexpr float kPopVolume = 0.6f;  // the sound of a panel coming up
 
 // Activates the element and tweens its scale to `shown`.
 void Pop(GameObject* element, Vec3 shown);

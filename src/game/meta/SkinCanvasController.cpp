@@ -1,6 +1,7 @@
 #include "game/meta/SkinCanvasController.h"
 
 #include "game/ads/AnalyticsManager.h"
+#include "game/meta/ScreenCue.h"
 #include "game/meta/ScreenTweens.h"
 #include "game/player/PlayerController.h"
 #include "platform/ComponentRegistry.h"
@@ -42,11 +43,27 @@ void SkinCanvasController::OnStart() {
   Show(SkinPlayers, false);
 }
 
+void SkinCanvasController::HideHud() {
+  for (const Ref<GameObject>& o : hud) {
+    if (!o || !o->ActiveSelf()) continue;
+    o->SetActive(false);
+    hidden_.push_back(o);
+  }
+}
+
+void SkinCanvasController::RestoreHud() {
+  for (const Ref<GameObject>& o : hidden_) Show(o, true);
+  hidden_.clear();
+}
+
 void SkinCanvasController::PopSkin() {
   if (AnalyticsManager* fm = AnalyticsManager::Find(engine())) fm->OpenSkinCanvavs();
+  open_ = true;
+  HideHud();
   Show(SkinPlayers, true);
   ShowAll(Entries(), true);
   ShowAll(Displays(), false);
+  PlayScreenCue(engine(), "pop", screen_tweens::kPopVolume);
   screen_tweens::ScaleTo(SkinCanvas.get(), iniSca);
   Pause(1);
 }
@@ -57,6 +74,11 @@ void SkinCanvasController::CloseSkin() {
   screen_tweens::ScaleTo(SkinCanvas.get(), Vec3::Zero());
   Pause(0);
   Show(SkinPlayers, false);
+  // Back once the screen has shrunk away, unless it was opened again meanwhile.
+  open_ = false;
+  engine().Invoke(*this, screen_tweens::kSeconds, [this] {
+    if (!open_) RestoreHud();
+  });
 }
 
 void SkinCanvasController::PopGetSkin(int i) {
@@ -67,6 +89,7 @@ void SkinCanvasController::PopGetSkin(int i) {
     std::vector<Ref<GameObject>*> displays = Displays();
     for (int n = 1; n <= 9; ++n) Show(*displays[n - 1], n == i);
   }
+  PlayScreenCue(engine(), "pop", screen_tweens::kPopVolume);
   screen_tweens::ScaleTo(GetSkinCanvas.get(), GetiniSca);
 }
 
@@ -106,6 +129,7 @@ WOB_REGISTER(SkinCanvasController, t) {
       .Field("skin8x", &SkinCanvasController::skin8x)
       .Field("skin9x", &SkinCanvasController::skin9x)
       .Field("SkinPlayers", &SkinCanvasController::SkinPlayers)
+      .Field("hud", &SkinCanvasController::hud)
       .Op("PopSkin", &SkinCanvasController::PopSkin)
       .Op("CloseSkin", &SkinCanvasController::CloseSkin)
       .Op("PopGetSkin", &SkinCanvasController::PopGetSkin)

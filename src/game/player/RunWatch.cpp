@@ -8,13 +8,15 @@ namespace wob {
 RunWatch::News RunWatch::Poll(Engine& engine) {
   News news;
   if (!run_ || !run_->IsActiveAndEnabled()) {
+    // A figure of a new scene may have been started by a finger held through the load
+    // before it is first seen; a swapped-in one carries the old run on.
+    const bool newScene = !run_;
     GameObject* o = engine.FindWithTag("Player");
     run_ = o ? o->GetComponent<RunController>() : nullptr;
     if (!run_) return news;
-    started_ = run_->isStart != 0;
+    started_ = !newScene && run_->isStart != 0;
     cleared_ = run_->isComp != 0;
     failed_ = run_->isFail != 0;
-    return news;
   }
   auto edge = [](bool& seen, bool now) {
     bool rose = now && !seen;

@@ -11,10 +11,8 @@
 
 namespace wob {
 
-// A mono clip at kSampleRate, synthesized by our own code: the game's cues "crush",
-// "splash", "burst", "paint", "air", "fire", the interface blips "click", "pop", "coin",
-// "clear", "fail", "start", and "music", an eight-second loop that joins without a seam.
-// The same name always gives the same samples.
+// A mono clip at kSampleRate, synthesized from a recipe the game registers under a name
+// (platform/audio/Synth.h has the pieces). The same name always gives the same samples.
 struct AudioClip {
   static constexpr int kSampleRate = 44100;
 
@@ -28,8 +26,18 @@ struct AudioClip {
   // -1..1; sampled on first use, so a run with no sound device never pays for it.
   const std::vector<float>& Samples() const;
 
+  // How a clip is made: its length and the voice that sounds it.
+  struct Recipe {
+    float seconds = 0;
+    Voice voice;
+  };
+  // Names a clip and how to make it; the game registers its own from static initialisers.
+  // The recipe runs on the first Get of the name, and the samples when first heard.
+  static void Register(std::string name, std::function<Recipe()> recipe);
+
   // The clip of that name, built once and shared; null for an unknown name.
   static std::shared_ptr<const AudioClip> Get(std::string_view name);
+  // Every registered name, in the order registered.
   static const std::vector<std::string>& Names();
 
  private:

@@ -10,6 +10,7 @@ namespace wob {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr float kPrewarmStep = 0.1f;
 
 Color Mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
@@ -31,6 +32,10 @@ void ParticleSystem::Play() {
   cycleTime_ = 0;
   emitDebt_ = 0;
   Emit(burst);
+  if (prewarm && loop) {
+    // As if it had been running a while: a squall is full of snow the moment it is seen.
+    for (float t = 0; t < lifetime; t += kPrewarmStep) Simulate(kPrewarmStep);
+  }
 }
 
 void ParticleSystem::Stop() {
@@ -77,6 +82,11 @@ void ParticleSystem::Emit(int count) {
     Vec3 dir = rot * Vec3{s * std::cos(a), c, s * std::sin(a)};
     Particle p;
     p.position = origin;
+    if (emitBox != Vec3::Zero()) {
+      Vec3 at{(Next01() - 0.5f) * emitBox.x, (Next01() - 0.5f) * emitBox.y,
+              (Next01() - 0.5f) * emitBox.z};
+      p.position += rot * at;
+    }
     p.velocity = dir * (speed * (1 - speedRandom * Next01()));
     p.life = std::max(0.01f, lifetime * (0.75f + 0.5f * Next01()));
     p.spin = (Next01() - 0.5f) * 4;
@@ -137,6 +147,8 @@ WOB_REGISTER(ParticleSystem, t) {
       .Field("sprite", &ParticleSystem::sprite)
       .Field("additive", &ParticleSystem::additive)
       .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("emitBox", &ParticleSystem::emitBox)
+      .Field("prewarm", &ParticleSystem::prewarm)
       .Op("Play", &ParticleSystem::Play)
       .Op("Stop", &ParticleSystem::Stop)
       .Op("Clear", &ParticleSystem::Clear);

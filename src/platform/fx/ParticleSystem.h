@@ -34,6 +34,10 @@ class ParticleSystem : public Component {
   std::string sprite = "soft";  // "soft", "smoke", "spark", "star", "drop"
   bool additive = false;
   int maxParticles = 200;
+  // Size of a box round the object, in its own axes (its scale left out), that particles
+  // start anywhere inside; zero starts them all at the object's position.
+  Vec3 emitBox;
+  bool prewarm = false;  // a looping effect starts as if it had run for a lifetime already
 
   struct Particle {
     Vec3 position;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Vec3.h"
+#include "platform/physics/Bounds.h"
 
 namespace wob {
 
@@ -21,6 +22,23 @@ struct PhysicsSettings {
   int jointProjection = 32;    // most position passes per solver pass (stops when together)
   float sleepLinear = 0.1f;    // m/s under which a body may fall asleep
   float sleepAngular = 0.15f;  // rad/s under which a body may fall asleep
+
+  // How a joint's limit gives: the share of the range past which it starts to hold back, the
+  // share of an overshoot put right per pass, and how much of the rebound it keeps.
+  struct LimitFeel {
+    float softness, bias, relaxation;
+  };
+  LimitFeel coneLimit{1.0f, 0.3f, 1.0f};
+  LimitFeel hingeLimit{0.9f, 0.3f, 1.0f};
+  float wakePad = 0.05f;  // m around an object placed or taken away within which sleepers wake
+  // A dynamic body is swept when a pass moves it farther than sweepThreshold times its
+  // thinnest half-extent, with a sphere of sweepRadius times that half-extent.
+  float sweepThreshold = 0.5f;
+  float sweepRadius = 0.8f;
+  float defaultFriction = 0.6f;  // a body whose colliders are all triggers
+  // The region the broadphase sorts objects in (sweep and prune). Objects outside it still
+  // meet what they touch, only found more slowly.
+  Bounds worldBounds{{-1000, -1000, -1000}, {1000, 1000, 1000}};
 };
 
 // The simulation behind rigid bodies, colliders and joints. The engine steps it once per fixed
@@ -48,6 +66,12 @@ class PhysicsWorld {
   virtual void Remove(Joint& joint) = 0;
   // A collider that has left is about to be freed: exit reports still owed for it go out now.
   virtual void Forget(Collider& collider) = 0;
+
+  // Where the segment from `from` to `to` first meets a solid collider on no body (the fixed
+  // stage: floors, walls, houses); triggers and bodies are passed through. As a share of the
+  // way (0..1) in `fraction`, with the surface's normal; false when the way is clear. For
+  // views, such as a camera kept out of walls, as of the last step.
+  virtual bool FirstStaticHit(Vec3 from, Vec3 to, float* fraction, Vec3* normal) const = 0;
 };
 
 }  // namespace wob

@@ -18,6 +18,10 @@ class Camera : public Component {
   float farClip = 1000;
   bool clearToSky = true;  // false: clear to backgroundColor
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+  // What the camera keeps in sight, set by the rig that carries it (not scene data): what
+  // stands between the camera and `focus` is drawn faded, except renderers under `figure`.
+  Ref<GameObject> focus;
+  Ref<GameObject> figure;
 
   void OnEnable() override;
   void OnDisable() override;

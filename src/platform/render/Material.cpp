@@ -1,5 +1,6 @@
 #include "platform/render/Material.h"
 
+#include "platform/DataFile.h"
 #include "platform/Engine.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/Vec2Field.h"
@@ -32,6 +33,10 @@ MaterialPtr Material::FromJson(const nlohmann::json& j, std::string name) {
         FieldTraits<Color>::Read(m->groundColor, value, none);
       } else if (key == "texture") {
         FieldTraits<std::string>::Read(m->texture, value, none);
+        // The texture is a file of the data folder.
+        if (std::string problem = PlainNameProblem(m->texture);
+            !m->texture.empty() && !problem.empty())
+          throw FieldError(problem);
       } else if (key == "tiling") {
         FieldTraits<Vec2>::Read(m->tiling, value, none);
       } else if (key == "offset") {

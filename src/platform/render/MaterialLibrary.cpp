@@ -42,17 +42,19 @@ MaterialLibrary& MaterialLibrary::Of(Engine& engine) {
 
 bool MaterialLibrary::Has(const std::string& name) {
   if (loaded_.count(name)) return true;
-  if (!NameProblem(name).empty()) return false;
-  return DataFileExists(dataDir_ + "/materials/" + name + ".json") || BuiltIn(name);
+  const DataPath p = ResolveDataPath(dataDir_, "materials", name, ".json");
+  if (!p.problem.empty()) return false;
+  return DataPathTaken(p.path) || BuiltIn(name);
 }
 
 MaterialPtr MaterialLibrary::Get(const std::string& name) {
   if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
-  if (std::string problem = NameProblem(name); !problem.empty())
-    throw FieldError("unknown material (" + problem + ")");
-  std::string path = dataDir_ + "/materials/" + name + ".json";
+  const DataPath p = ResolveDataPath(dataDir_, "materials", name, ".json");
+  if (!p.problem.empty()) throw FieldError("material '" + name + "': " + p.problem);
+  const std::string& path = p.path;
   MaterialPtr m;
-  if (DataFileExists(path)) {
+  // Whatever is there, a folder or a device too, is the material's file; the reader names it.
+  if (DataPathTaken(path)) {
     m = Load(path, name);
   } else {
     m = BuiltIn(name);

@@ -13,6 +13,12 @@ RenderSettings* RenderSettings::Active(Engine& engine) {
   return nullptr;
 }
 
+const RenderSettings& RenderSettings::ActiveOrDefaults(Engine& engine) {
+  static const RenderSettings defaults;
+  const RenderSettings* s = Active(engine);
+  return s ? *s : defaults;
+}
+
 bool RenderSettings::SetSceneSkybox(Engine& engine, MaterialPtr sky) {
   RenderSettings* s = Active(engine);
   if (!s) return false;
@@ -26,7 +32,15 @@ WOB_REGISTER(RenderSettings, t) {
       .Field("fogColor", &RenderSettings::fogColor)
       .Field("fogStart", &RenderSettings::fogStart)
       .Field("fogEnd", &RenderSettings::fogEnd)
-      .Field("ambientColor", &RenderSettings::ambientColor);
+      .Field("ambientColor", &RenderSettings::ambientColor)
+      .Field("ambientSky", &RenderSettings::ambientSky)
+      .Field("ambientGround", &RenderSettings::ambientGround)
+      .Field("shadowDistance", &RenderSettings::shadowDistance)
+      .Field("shadowReach", &RenderSettings::shadowReach)
+      .Field("sightFade", &RenderSettings::sightFade)
+      .Field("sightFadeTime", &RenderSettings::sightFadeTime)
+      .Field("sightRadius", &RenderSettings::sightRadius)
+      .Field("sightMargin", &RenderSettings::sightMargin);
 }
 
 }  // namespace wob

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/player/BoundController.h"
 #include "game/player/BubbleWorld.h"
 #include "game/player/ChaserController.h"
@@ -56,6 +58,36 @@ TEST_F(ChaserControllerTest, TurnsOnlyOnceTheRunIsTwoHundredStepsOld) {
   Quat settled = self.Rotation();
   world.Frame(5);
   EXPECT_EQ(self.Rotation(), settled);
+}
+
+// A figure that drifts on its way to the goal does not take the camera with it: the rig faces
+// the goal, so "ahead" on the stick leads back to the course instead of further off it. Past
+// the goal it turns with the motion again.
+TEST(ChaserControllerGoalTest, FacesTheGoalAheadInsteadOfTheDrift) {
+  BubbleWorld world{"ChaseGoal"};
+  world.Frame();
+  world.Get<BoundController>("Bubble").kos = 201;
+  Transform& target = world.Object("Target").transform();
+  Transform& self = world.Object("Chaser").transform();
+  for (int i = 0; i < 60; ++i) {
+    target.SetPosition(target.Position() + Vec3{0.2f, 0, 0.5f});  // drifting right
+    world.Frame();
+  }
+  // The goal lies left of the way it drifts: the camera turned left of straight on.
+  Vec3 to = world.Object("Goal").transform().Position() - self.Position();
+  float towardsGoal = std::atan2(to.x, to.z) * 180 / 3.14159265f;
+  EXPECT_LT(towardsGoal, 0);
+  EXPECT_NEAR(self.EulerAngles().y, 360 + towardsGoal, 3.0f);
+
+  // Beyond the goal, moving right, the rig turns right with its motion.
+  target.SetPosition({0, 1, 120});
+  world.Frame(3);
+  for (int i = 0; i < 60; ++i) {
+    target.SetPosition(target.Position() + Vec3{0.5f, 0, 0});
+    world.Frame();
+  }
+  EXPECT_GT(self.EulerAngles().y, 80);
+  EXPECT_LE(self.EulerAngles().y, 90.001f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,13 @@ class PlayScene : public ::testing::Test {
     }
     return steps;
   }
+  std::vector<int> SceneSteps() {
+    std::vector<int> steps;
+    for (const auto& r : game_->engine().GetTrace().Captured()) {
+      if (r.value("kind", "") == "scene") steps.push_back(r["step"]);
+    }
+    return steps;
+  }
   PlayerController* Player(Engine& e) {
     GameObject* sm = e.Find("SkinManager");
     auto* m = sm ? sm->GetComponent<SkinManager>() : nullptr;
@@ -111,7 +119,15 @@ TEST_F(PlayScene, TheFirstThreeStagesShowEveryReaction) {
   });
   ASSERT_GE(Level(), 4) << "the bot clears the first three stages";
   EXPECT_FALSE(LogSteps("AAAa").empty()) << "snow";
-  EXPECT_EQ(LogSteps("ASC").size(), 1u) << "one hall kick on stage 2";
+  // One kick per figure per load: a retried stage 2 may kick again, a load never twice.
+  const std::vector<int> kicks = LogSteps("ASC");
+  EXPECT_FALSE(kicks.empty()) << "a hall kick on stage 2";
+  const std::vector<int> loads = SceneSteps();
+  std::set<size_t> kickedLoads;
+  for (int k : kicks) {
+    const size_t load = std::upper_bound(loads.begin(), loads.end(), k) - loads.begin();
+    EXPECT_TRUE(kickedLoads.insert(load).second) << "two hall kicks in one load, at step " << k;
+  }
   EXPECT_FALSE(LogSteps("LLLL").empty()) << "bouncing balls";
   EXPECT_GE(out->Count("splash"), 1) << "water";
   EXPECT_GE(out->Count("crush"), 1) << "leaving a trigger";

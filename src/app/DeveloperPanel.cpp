@@ -1,4 +1,4 @@
-#include "backends/sdl/DeveloperPanel.h"
+#include "app/DeveloperPanel.h"
 
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -129,9 +129,11 @@ void DeveloperPanel::Draw(Engine& engine, const gles::RenderStats& stats) {
                    40, ImVec2(-1, 50));
   ImGui::Text("step %d  steps this frame %d  time %.2f s", engine.GetTime().StepCount(), lastSteps_,
               engine.GetTime().Now());
-  ImGui::Text("draw calls %d (+%d shadow)  batches %d  batched %d  moving %d  triangles %d",
-              stats.drawCalls, stats.shadowDrawCalls, stats.staticBatches, stats.batchedRenderers,
-              stats.dynamicRenderers, stats.triangles);
+  // Two short lines: a phone-sized window (540 px) holds about 70 characters of a line.
+  ImGui::Text("draws %d (+%d shadow)  triangles %d", stats.drawCalls, stats.shadowDrawCalls,
+              stats.triangles);
+  ImGui::Text("batches %d  batched %d  moving %d", stats.staticBatches, stats.batchedRenderers,
+              stats.dynamicRenderers);
   ImGui::Text("scene %s", engine.ActiveSceneName().c_str());
   ImGui::Separator();
   ImGui::BeginChild("tree", ImVec2(0, 260), true);

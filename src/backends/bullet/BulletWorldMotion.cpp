@@ -1,0 +1,166 @@
+#include "backends/bullet/BulletWorld.h"
+
+#include <cmath>
+
+#include "backends/bullet/BulletWorldRecords.h"
+#include "backends/bullet/Prefetch.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace wob::bullet {
+namespace {
+
+btTransform Blend(const btTransform& a, const btTransform& b, float t) {
+  btTransform out;
+  out.setOrigin(a.getOrigin().lerp(b.getOrigin(), t));
+  out.setRotation(a.getRotation().slerp(b.getRotation(), t));
+  return out;
+}
+
+}  // namespace
+
+void BulletWorld::ApplyPushes(BodyRec& r, float dt) {
+  Rigidbody::Sim& s = r.rb->Backend();
+  btRigidBody& b = *r.body;
+  bool touched =
+      s.pushed || s.velocityWritten || s.angularWritten || s.movePositionSet || s.moveRotationSet;
+  if (!touched && !s.wake && !s.sleepRequest) {
+    // Nothing asked of it (most bodies, most steps): nothing to apply or to clear, and
+    // Bullet's velocities are still the ones written back after the last step.
+    r.reportVelocity = s.velocity;
+    r.spinKnown = true;
+    return;
+  }
+  if (s.movePositionSet || s.moveRotationSet) {
+    btTransform frame = b.getWorldTransform() * r.comInverse;
+    btTransform target = frame;
+    if (s.movePositionSet) target.setOrigin(ToBt(s.movePosition));
+    if (s.moveRotationSet) target.setRotation(ToBt(s.moveRotation));
+    if (r.kinematic) {
+      r.kinFrom = frame;
+      r.kinTo = target;
+      r.kinMoving = true;
+      r.writeKinematic = true;
+    } else {
+      b.setWorldTransform(target * r.com);
+      b.setInterpolationWorldTransform(target * r.com);
+      b.updateInertiaTensor();
+      r.moved = true;
+    }
+  }
+  if (!r.kinematic) {
+    if (s.velocityWritten) b.setLinearVelocity(ToBt(s.velocity));
+    if (s.angularWritten) b.setAngularVelocity(ToBt(s.angularVelocity));
+    if (s.pushed) {
+      using M = ForceMode;
+      auto at = [&](int kind, M m) { return ToBt(s.push[kind][static_cast<int>(m)]); };
+      btVector3 dv = (at(0, M::Impulse) + at(0, M::Force) * dt) * b.getInvMass() +
+                     at(0, M::VelocityChange) + at(0, M::Acceleration) * dt;
+      btVector3 dw = b.getInvInertiaTensorWorld() * (at(1, M::Impulse) + at(1, M::Force) * dt) +
+                     at(1, M::VelocityChange) + at(1, M::Acceleration) * dt;
+      if (Finite(dv) && Finite(dw)) {
+        b.setLinearVelocity(b.getLinearVelocity() + dv);
+        b.setAngularVelocity(b.getAngularVelocity() + dw);
+      }
+    }
+    if (touched || s.wake) {
+      b.activate(true);
+    } else if (s.sleepRequest) {
+      b.setLinearVelocity(btVector3(0, 0, 0));
+      b.setAngularVelocity(btVector3(0, 0, 0));
+      b.setActivationState(ISLAND_SLEEPING);
+      if (r.inWorld) world_->updateSingleAabb(&b);  // asleep, it is boxed no more
+    }
+  }
+  for (auto& k : s.push) {
+    for (Vec3& v : k) v = {};
+  }
+  s.pushed = s.velocityWritten = s.angularWritten = false;
+  s.movePositionSet = s.moveRotationSet = false;
+  s.wake = s.sleepRequest = false;
+  r.reportVelocity = FromBt(b.getLinearVelocity());
+}
+
+void BulletWorld::Simulate(float dt) {
+  int n = settings_.substeps;
+  float h = dt / n;
+  for (int k = 1; k <= n; ++k) {
+    if (k > 1) {
+      for (auto& r : bodies_) PreparePass(*r, k, n);
+    }
+    world_->stepSimulation(h, 0, h);
+    ProjectJoints();
+  }
+}
+
+// Gets a body ready for solver pass k of n (the first while it is synced): a kinematic body
+// part of the way along its move, a fast spinner held to its limit (before each pass, so that
+// the joints still hold the limbs together), riding triggers in place.
+void BulletWorld::PreparePass(BodyRec& r, int k, int n) {
+  if (r.kinematic) {
+    if (r.kinMoving) r.body->setWorldTransform(Blend(r.kinFrom, r.kinTo, float(k) / n) * r.com);
+  } else if (r.spinKnown) {
+    float limit = r.maxAngular;
+    if (r.rb->Backend().angularVelocity.SqrMagnitude() > limit * limit && r.body->isActive())
+      ClampSpin(r);
+  } else if (r.body->isActive()) {
+    ClampSpin(r);
+  }
+  r.spinKnown = false;
+  PlaceGhosts(r);
+}
+
+void BulletWorld::ClampSpin(BodyRec& r) {
+  btRigidBody& b = *r.body;
+  btScalar w2 = b.getAngularVelocity().length2();
+  if (!(w2 > r.maxAngular * r.maxAngular)) return;  // nearly always: no root taken
+  btScalar w = std::sqrt(w2);
+  if (w > r.maxAngular) b.setAngularVelocity(b.getAngularVelocity() * (r.maxAngular / w));
+}
+
+void BulletWorld::WriteBack() {
+  if (orderDirty_) {
+    writeOrder_.clear();
+    for (auto& b : bodies_) writeOrder_.push_back(b.get());
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                     [](const BodyRec* a, const BodyRec* b) { return a->depth < b->depth; });
+    orderDirty_ = false;
+  }
+  for (size_t i = 0, n = writeOrder_.size(); i < n; ++i) {
+    if (i + 4 < n) Prefetch(writeOrder_[i + 4]->body.get(), 2);
+    BodyRec* r = writeOrder_[i];
+    btRigidBody& b = *r->body;
+    bool asleep = b.getActivationState() == ISLAND_SLEEPING;
+    // Still asleep where it was, at the top of its tree: nothing can have changed (Bullet keeps
+    // sleepers at rest).
+    if (asleep && r->wasAsleep && !r->kinematic && !r->moved && r->depth == 1) continue;
+    r->wasAsleep = asleep;
+    if (r->kinematic) {
+      r->reportVelocity = FromBt(b.getLinearVelocity());
+    } else if (r->joined.empty()) {
+      ClampSpin(*r);
+    }
+    Rigidbody& rb = *r->rb;
+    Rigidbody::Sim& s = rb.Backend();
+    s.velocity = FromBt(b.getLinearVelocity());
+    s.angularVelocity = FromBt(b.getAngularVelocity());
+    s.sleeping = asleep;
+    Transform& t = rb.transform();
+    bool write;
+    btTransform frame;
+    if (r->kinematic) {
+      write = r->writeKinematic;
+      frame = r->kinTo;
+      r->writeKinematic = false;
+      r->kinMoving = false;
+    } else {
+      // Parents are written first; a child whose parent moved is put back where it is.
+      write = b.isActive() || r->moved || r->watch.Changed(t, nullptr);
+      frame = b.getWorldTransform() * r->comInverse;
+    }
+    if (!write) continue;
+    t.SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
+    r->watch.Capture(t, nullptr);
+  }
+}
+
+}  // namespace wob::bullet

@@ -1,0 +1,135 @@
+#pragma once
+
+// The records behind BulletWorld, shared by the files of its phases.
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "backends/bullet/BulletConvert.h"
+#include "backends/bullet/BulletShapes.h"
+#include "backends/bullet/BulletWorld.h"
+#include "backends/bullet/TransformWatch.h"
+#include "platform/physics/Collider.h"
+
+namespace wob {
+class ConeTwistJoint;
+class HingeJoint;
+}  // namespace wob
+
+namespace wob::bullet {
+
+inline btTransform FrameOf(const Transform& t) {
+  return ToBt(t.Position(), t.Rotation());
+}
+
+inline bool Finite(const btVector3& v) {
+  return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+// What a Bullet object stands for; kept in its user pointer.
+struct BulletWorld::Tag {
+  BodyRec* body = nullptr;          // the body it moves with
+  ColliderRec* collider = nullptr;  // set for objects of one collider (static or trigger)
+};
+
+// The records keep what every step looks at in their first lines: the overlap filter and the
+// contact pass read the tag and the fields after it for every pair, the sync the values as
+// built and the watch for every record, the write-back a moving body's frame.
+struct BulletWorld::ColliderRec {
+  Tag tag;
+  bool trigger = false;
+  bool built = false;
+  bool attachDirty = true;
+  bool objectInWorld = false;
+  int layer = 0;
+  uint64_t serial = 0;
+  Collider* collider = nullptr;
+  BodyRec* body = nullptr;
+  const Transform* bodyTransform = nullptr;  // the body's, where the watch stops
+  // As built.
+  float friction = 0, bounciness = 0;
+  Vec3 center;
+  Vec3 scale{1, 1, 1};
+  ColliderShape desc;
+  TransformWatch watch;  // up to the body's transform, or the root
+  std::shared_ptr<BuiltShape> shape;
+  btTransform local = btTransform::getIdentity();  // in the body's transform frame
+  std::unique_ptr<btCollisionObject> object;       // a static collider, or a riding trigger
+};
+
+struct BulletWorld::BodyRec {
+  Tag tag;
+  std::unique_ptr<btRigidBody> body;
+  Rigidbody* rb = nullptr;
+  ColliderRec* sole = nullptr;  // the only solid, when there is one: what its contacts are
+  bool kinematic = false;
+  bool built = false, inWorld = false, dirtyShape = true;
+  bool kinMoving = false, writeKinematic = false, moved = false;
+  bool wasAsleep = false;   // at the last write-back
+  bool projected = false;   // moved by the joint passes of this solver pass
+  bool chainMoved = false;  // game code wrote its transform or one above it this step
+  bool useGravity = true;
+  bool continuous = true;
+  bool spinKnown = false;  // Bullet's velocities are the Rigidbody's (untouched since the step)
+  uint32_t layerBits = 0;
+  int depth = 0;
+  uint64_t joinedBits = 0;  // JoinBit of every body in `joined`: most pairs are told apart here
+  // As built, and the fields they came from.
+  float mass = 0, drag = -1, angularDrag = -1, maxAngular = 7;
+  float thinnest = 0;  // the smallest half-extent of its solid shape, for the sweeps
+  float dampingH = 0;
+  float rawMass = -1, rawMaxAngular = -1;
+  Vec3 reportVelocity;
+  std::vector<BodyRec*> joined;
+  std::vector<ColliderRec*> ghosts;  // riding triggers
+  std::vector<ColliderRec*> solids;  // compound children; null once left
+  TransformWatch watch;              // its transform and every parent
+  btTransform comInverse = btTransform::getIdentity();
+  btTransform com = btTransform::getIdentity();  // centre of mass in the transform frame
+  int island = -1;                               // scratch of the joint passes
+  int treeIndex = -1;                            // scratch of the joint tree
+  uint64_t serial = 0;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<std::shared_ptr<BuiltShape>> inUse;  // what its shape and its triggers use
+  std::vector<ColliderRec*> colliders;             // attached, in creation order
+  btVector3 inertiaPerKg{0.1f, 0.1f, 0.1f};
+  btTransform kinFrom, kinTo;  // transform frames
+
+  // A solid collider left: the shape keeps its place until the rebuild.
+  void DropSolid(ColliderRec* c) {
+    std::replace(solids.begin(), solids.end(), c, static_cast<ColliderRec*>(nullptr));
+    if (sole == c) sole = nullptr;
+  }
+};
+
+struct BulletWorld::JointRec {
+  Joint* joint = nullptr;
+  uint64_t serial = 0;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyRec* a = nullptr;
+  BodyRec* b = nullptr;
+  bool framed = false;
+  btTransform localA, localB;  // joint frame in each transform frame (B: world when fixed)
+  btVector3 pivotA, pivotB;    // the pivot in each body's frame (B: world when fixed)
+  float limits[3] = {0, 0, 0};
+  ConeTwistJoint* cone = nullptr;  // the joint as one of its kinds
+  HingeJoint* hinge = nullptr;
+  bool warned = false;
+  int island = 0;  // scratch of the joint passes
+};
+
+class BulletWorld::Filter : public btOverlapFilterCallback {
+ public:
+  explicit Filter(const BulletWorld& w) : world_(w) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;  // layers
+    return world_.ShouldPair(*static_cast<const btCollisionObject*>(p0->m_clientObject),
+                             *static_cast<const btCollisionObject*>(p1->m_clientObject));
+  }
+
+ private:
+  const BulletWorld& world_;
+};
+
+}  // namespace wob::bullet

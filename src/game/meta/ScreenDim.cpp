@@ -1,0 +1,34 @@
+#include "game/meta/ScreenDim.h"
+
+#include <algorithm>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Image.h"
+
+namespace wob {
+
+void ScreenDim::OnStart() {
+  image_ = GetComponent<Image>();
+  if (image_) image_->SetOpacity(0);
+  OnFrame();
+}
+
+void ScreenDim::OnFrame() {
+  if (!image_) return;
+  const bool up = panel && panel->ActiveInHierarchy() && panel->transform().LocalScale().x > 0.01f;
+  const float rate = seconds > 0 ? alpha / seconds : 1e9f;
+  const float step = rate * engine().GetTime().FrameDelta();
+  const float a = image_->Opacity();
+  image_->SetOpacity(up ? std::min(alpha, a + step) : std::max(0.0f, a - step));
+  image_->raycastTarget = up;
+}
+
+WOB_REGISTER(ScreenDim, t) {
+  t.Field("panel", &ScreenDim::panel)
+      .Field("alpha", &ScreenDim::alpha)
+      .Field("seconds", &ScreenDim::seconds);
+}
+
+}  // namespace wob
