@@ -34,8 +34,8 @@ SPIKE_DAMAGE = 2
 # barely moves; scaled up, and drawn early when the player comes within reach and stays a
 # moment, it lands on a player who dawdles in front of it, and still loses to a sharp attack
 # (the player's own dash wins a clash).
-RIVAL_DASH_POWER = 6.0
-RIVAL_DASH_REACH = 5.0  # metres between the bodies
+RIVAL_DASH_POWER = 10.0
+RIVAL_DASH_REACH = 5.5  # metres between the bodies
 RIVAL_DASH_WAIT = 10  # physics steps, its reaction
 RIVAL_DASH_REST = 50  # physics steps between dashes at the least
 DRIFTS = ((-1.45, -1.8), (1.45, 1.8), (-3.6, -4.4), (3.6, 4.4))

@@ -2,28 +2,23 @@
 
 #include <algorithm>
 #include <sstream>
+#include <tuple>
 
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/BoundControllerX.h"
 #include "game/player/Ragcontroller.h"
 #include "platform/Engine.h"
-#include "platform/Quat.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 
 namespace wob {
 namespace {
 
-// The person's timings, in frames at 60 a second.
-constexpr int kLagMin = 9, kLagMax = 18;         // 0.15 to 0.3 s from seeing to acting
-constexpr int kGlanceMin = 15, kGlanceMax = 30;  // the thumb is re-aimed 2 to 4 times a second
-constexpr int kPushMin = 60, kPushMax = 150;     // a push is held 1 to 2.5 s at most
-constexpr int kRegripMin = 18, kRegripMax = 36;  // off the glass 0.3 to 0.6 s, watching
-constexpr int kSettleMin = 20, kSettleMax = 42;  // a press pushes 0.35 to 0.7 s before a let-go
-constexpr float kAimNoise = 15;                  // degrees either way
+// What the person means to do, in frames at 60 a second; the thumb carries it out late.
+constexpr int kPushMin = 60, kPushMax = 150;   // a push is held 1 to 2.5 s at most
+constexpr int kWatchMin = 12, kWatchMax = 30;  // after letting go, 0.2 to 0.5 s to see what it did
 constexpr float kLetGoNear = 3.0f, kLetGoFar = 5.5f;  // judged on the screen, so loosely
-constexpr size_t kMemory = kLagMax + 1;
 
 const Rigidbody* Torso(const Ref<GameObject>& fighter) {
   auto* rig = fighter ? fighter->GetComponent<Ragcontroller>() : nullptr;
@@ -31,6 +26,9 @@ const Rigidbody* Torso(const Ref<GameObject>& fighter) {
 }
 
 }  // namespace
+
+BattleBot::BattleBot(Engine& engine, Random& random, Style style, uint64_t seed)
+    : engine_(engine), random_(random), style_(style), thumb_(seed * 0x9E3779B97F4A7C15ull + 2) {}
 
 bool BattleBot::Drive(Input& input, PointerState& pointer, int nextStep) {
   if (!bm_) {
@@ -43,8 +41,9 @@ bool BattleBot::Drive(Input& input, PointerState& pointer, int nextStep) {
     phase_ = Phase::Look;
     frames_ = random_.Range(20, 50);
     pointer.down = false;
-    seen_.clear();
     camera_ = nullptr;
+    meantDown_ = false;
+    watch_ = 0;
   }
   BattleManager& bm = *bm_;
   Battle& battle = battles_.back();
@@ -125,48 +124,30 @@ std::pair<float, float> BattleBot::ScreenAxes(Vec3 dir) {
   return {Vec3::Dot(dir, right), Vec3::Dot(dir, up)};
 }
 
-Vec3 BattleBot::Off(Vec3 dir, float degrees) {
-  return Quat::AngleAxis(random_.Range(-degrees, degrees), Vec3::Up()) * dir;
-}
-
 void BattleBot::FightAsPerson(Input& input, PointerState& pointer, const BattleManager& bm) {
   const Rigidbody* me = Torso(bm.Player);
   const Rigidbody* foe = Torso(bm.Enemy);
-  if (me && foe) {
-    seen_.push_front({me->transform().Position(), foe->transform().Position()});
-    if (seen_.size() > kMemory) seen_.pop_back();
-  }
-  if (seen_.empty()) return;
-  // What the thumb acts on is what the eye saw a reaction ago.
-  const Sight& sight = seen_[std::min(static_cast<size_t>(lag_), seen_.size() - 1)];
-  Vec3 to = sight.foe - sight.me;
+  Vec3 to = me && foe ? foe->transform().Position() - me->transform().Position() : Vec3::Zero();
   to.y = 0;
   const float distance = to.Magnitude();
-  auto aim = [&] {
-    Vec3 d = Off(to.Normalized(), kAimNoise) * random_.Range(0.7f, 1.0f);
-    axes_ = ScreenAxes(d);
-    glance_ = random_.Range(kGlanceMin, kGlanceMax + 1);
-    lag_ = random_.Range(kLagMin, kLagMax + 1);
-  };
-  if (phase_ == Phase::Hold) {
-    ++held_;
-    if (--glance_ <= 0) aim();
-    bool close = held_ > settle_ && distance < letGo_;
-    if (close || --frames_ <= 0) {
-      phase_ = Phase::Lift;
-      frames_ = random_.Range(kRegripMin, kRegripMax + 1);
-      pointer.down = false;
+  // What the screen shows now decides what the player means: push at the opponent, let go
+  // once it looks close enough (or the push has gone on long), watch, push again.
+  if (meantDown_) {
+    if (distance < letGo_ || ++pushed_ > pushFor_) {
+      meantDown_ = false;
+      watch_ = random_.Range(kWatchMin, kWatchMax + 1);
     }
-  } else if (--frames_ <= 0) {
-    phase_ = Phase::Hold;
-    frames_ = random_.Range(kPushMin, kPushMax + 1);
+  } else if (--watch_ <= 0) {
+    meantDown_ = true;
+    pushed_ = 0;
+    pushFor_ = random_.Range(kPushMin, kPushMax + 1);
     letGo_ = random_.Range(kLetGoNear, kLetGoFar);
-    settle_ = random_.Range(kSettleMin, kSettleMax + 1);
-    held_ = 0;
-    pointer.down = true;
-    aim();
   }
-  input.SetScriptedAxes(pointer.down ? std::optional(axes_) : std::nullopt);
+  ThumbIntent meant{meantDown_, 0, 0};
+  if (meantDown_) std::tie(meant.h, meant.v) = ScreenAxes(to.Normalized());
+  const ThumbIntent& done = thumb_.Frame(meant);
+  pointer.down = done.down;
+  input.SetScriptedAxes(done.down ? std::optional(std::pair{done.h, done.v}) : std::nullopt);
 }
 
 std::string BattleBot::Summary() const {

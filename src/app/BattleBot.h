@@ -1,9 +1,9 @@
 #pragma once
 
-#include <deque>
 #include <string>
 #include <vector>
 
+#include "app/Thumb.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
@@ -18,9 +18,9 @@ class Engine;
 // The bot's half for the battle scene: it taps the start, then holds the stick towards the
 // opponent and lets go when close, so the release dashes into it, and presses again.
 // The expert sees the true positions every frame and waits until its bubble can dash. The
-// person sees the fighters on the screen a reaction late, holds and lets go like a thumb (a
-// push held for a while, re-aimed a few times a second, a little off), and never knows more
-// than the picture shows.
+// person means to push at the opponent it sees on the screen and to let go once it looks
+// close, and does it through a Thumb: late, held, a little off. It never knows more than the
+// picture shows.
 class BattleBot {
  public:
   enum class Style { Expert, Person };
@@ -30,8 +30,8 @@ class BattleBot {
     bool won = false;
   };
 
-  BattleBot(Engine& engine, Random& random, Style style = Style::Expert)
-      : engine_(engine), random_(random), style_(style) {}
+  // The person's thumb draws from its own stream, seeded from `seed`.
+  BattleBot(Engine& engine, Random& random, Style style = Style::Expert, uint64_t seed = 1);
 
   // Drives the finger while a battle scene is up; false anywhere else.
   bool Drive(Input& input, PointerState& pointer, int nextStep);
@@ -43,17 +43,10 @@ class BattleBot {
 
  private:
   enum class Phase { Look, Tap, Hold, Lift };
-  // What the person saw in one frame: both torsos on the floor plane.
-  struct Sight {
-    Vec3 me, foe;
-  };
-
   void Fight(Input& input, PointerState& pointer, const BattleManager& bm);
   void FightAsPerson(Input& input, PointerState& pointer, const BattleManager& bm);
   // The stick's axes for a push along `dir` as the battle camera shows it.
   std::pair<float, float> ScreenAxes(Vec3 dir);
-  // A direction turned by up to `degrees` either way about the vertical.
-  Vec3 Off(Vec3 dir, float degrees);
 
   Engine& engine_;
   Random& random_;
@@ -65,13 +58,13 @@ class BattleBot {
   int frames_ = 0;  // frames left in the phase
   int held_ = 0;    // frames the current press has lasted
   std::vector<Battle> battles_;
-  // The person's eye and thumb.
-  std::deque<Sight> seen_;    // newest first
-  int lag_ = 12;              // frames between a sight and the thumb acting on it
-  int glance_ = 0;            // frames until the thumb is re-aimed
-  float letGo_ = kDashRange;  // how close it lets go, as it judges it on the screen
-  int settle_ = 0;            // frames a press pushes before it may let go
-  std::pair<float, float> axes_{0, 0};
+  // The person: what it means to do, and the thumb that does it.
+  Thumb thumb_;
+  bool meantDown_ = false;
+  int pushed_ = 0;   // frames the meant push has lasted
+  int pushFor_ = 0;  // frames it goes on at most
+  int watch_ = 0;    // frames left of watching after a let-go
+  float letGo_ = 0;  // how close it lets go, as it judges it on the screen
 };
 
 }  // namespace wob

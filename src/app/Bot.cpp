@@ -14,8 +14,8 @@
 
 namespace wob {
 
-Bot::Bot(Engine& engine, uint64_t seed, BattleBot::Style battle)
-    : engine_(engine), random_(seed), battle_(engine_, random_, battle) {}
+Bot::Bot(Engine& engine, uint64_t seed, BattleBot::Style battleStyle)
+    : engine_(engine), random_(seed), battle_(engine_, random_, battleStyle, seed) {}
 
 int Bot::Clears() const {
   return static_cast<int>(std::count_if(runs_.begin(), runs_.end(),

@@ -40,8 +40,7 @@ class Bot : public InputSource {
   std::string Summary() const;
 
  protected:
-  // The battle is fought in `battle`'s style; each bot plays the stages its own way.
-  Bot(Engine& engine, uint64_t seed, BattleBot::Style battle = BattleBot::Style::Expert);
+  Bot(Engine& engine, uint64_t seed, BattleBot::Style battleStyle = BattleBot::Style::Expert);
 
   // One frame of the play scene. `pc` is the active player, null while there is none.
   virtual void Play(Input& input, PlayerController* pc, int nextStep) = 0;

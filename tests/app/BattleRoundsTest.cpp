@@ -19,8 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The bot whose battle half fights in `style`.
-std::unique_ptr<Bot> Make(Engine& engine, uint64_t seed, BattleBot::Style style) {
+std::unique_ptr<Bot> MakeBot(Engine& engine, uint64_t seed, BattleBot::Style style) {
   if (style == BattleBot::Style::Person) return std::make_unique<PersonBot>(engine, seed);
   return std::make_unique<Autoplay>(engine, seed);
 }
@@ -37,14 +36,15 @@ int Round(uint64_t seed, BattleBot::Style style) {
     Game game(options);
     Engine& engine = game.engine();
     engine.SetLogToStderr(false);
-    std::unique_ptr<Bot> bot = Make(engine, seed, style);
-    ScreenInput screen(engine, *bot);
+    std::unique_ptr<Bot> made = MakeBot(engine, seed, style);
+    Bot& bot = *made;
+    ScreenInput screen(engine, bot);
     engine.SetInputSource(&screen);
     engine.LoadSceneNow("WobbalonPlaBattle");
     while (engine.GetTime().StepCount() < 2500) {
       engine.RunFrame(1.0f / 60);
-      if (!bot->Battles().empty() && bot->Battles()[0].decideStep >= 0) {
-        result = bot->Battles()[0].won ? 1 : 0;
+      if (!bot.Battles().empty() && bot.Battles()[0].decideStep >= 0) {
+        result = bot.Battles()[0].won ? 1 : 0;
         break;
       }
     }
@@ -65,19 +65,19 @@ TEST(BattleRoundsTest, TheOpponentWinsAThirdToAHalfAgainstAPersonAndLosesToTheEx
   EXPECT_LE(lost * 2, kSeeds) << lost << " of " << kSeeds << " lost";
 
   int won = 0;
-  for (uint64_t seed = 1; seed <= 12; ++seed) won += Round(seed, BattleBot::Style::Expert) == 1;
-  EXPECT_GE(won, 11) << "the expert's attack";
+  for (uint64_t seed = 1; seed <= kSeeds; ++seed) won += Round(seed, BattleBot::Style::Expert) == 1;
+  EXPECT_GE(won, kSeeds - 2) << "the expert's attack";
 }
 
-// How the thumb moves: the expert corrects its aim every frame and may let go at once; the
-// person holds an aim for a quarter second or more and pushes a while before letting go.
+// The person fights through a thumb: where the expert corrects its aim every frame and may let
+// go at once, the person holds an aim a fifth of a second or more and a press a third.
 TEST(BattleRoundsTest, ThePersonHoldsItsAimAndPushesBeforeLettingGo) {
   struct Case {
     BattleBot::Style style;
     int steadiestAtLeast;  // fewest frames any aim was held, at least
     int pushAtLeast;       // fewest frames of a press that ended in a let-go, at least
   };
-  for (Case c : {Case{BattleBot::Style::Expert, 1, 1}, Case{BattleBot::Style::Person, 15, 20}}) {
+  for (Case c : {Case{BattleBot::Style::Expert, 1, 1}, Case{BattleBot::Style::Person, 12, 21}}) {
     SCOPED_TRACE(c.style == BattleBot::Style::Person ? "person" : "expert");
     std::string pattern = (fs::temp_directory_path() / "wob-thumb-XXXXXX").string();
     fs::path dir = mkdtemp(pattern.data());
@@ -88,7 +88,7 @@ TEST(BattleRoundsTest, ThePersonHoldsItsAimAndPushesBeforeLettingGo) {
       Game game(options);
       Engine& engine = game.engine();
       engine.SetLogToStderr(false);
-      std::unique_ptr<Bot> made = Make(engine, 1, c.style);
+      std::unique_ptr<Bot> made = MakeBot(engine, 1, c.style);
       Bot& bot = *made;
       ScreenInput screen(engine, bot);
       engine.SetInputSource(&screen);
