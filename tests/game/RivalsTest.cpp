@@ -317,16 +317,17 @@ TEST_F(RivalFigure, AFallCarriesEveryBodyWithTheTorso) {
   }
 }
 
-// A throw that carries a rival past the fail volumes (through a wall within a step, or onto
-// ground beyond the course) counts as a fall.
-TEST_F(RivalFigure, ARivalThrownFarBelowOrBesideThePlayerIsDroppedBack) {
+// A throw that carries a rival past the fail volumes (through a wall within a step, onto
+// ground beyond the course, or far down it) counts as a fall.
+TEST_F(RivalFigure, ARivalThrownFarBelowBesideOrAheadOfThePlayerIsDroppedBack) {
   struct Case {
     const char* name;
     Vec3 offset;  // from the player's body
     bool lost;
   };
   for (Case c : {Case{"far aside", {70, 2, 0}, true}, Case{"far below", {5, -35, 0}, true},
-                 Case{"near", {8, -3, 6}, false}}) {
+                 Case{"far ahead", {2, -20, 300}, true}, Case{"near", {8, -3, 6}, false},
+                 Case{"behind", {0, 2, -70}, false}}) {
     SCOPED_TRACE(c.name);
     GameContext g;
     g.Load("Rivals");

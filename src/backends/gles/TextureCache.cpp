@@ -6,39 +6,13 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/DataFile.h"
 #include "platform/render/TexturePainters.h"
 
 namespace wob::gles {
 namespace {
 
 namespace fs = std::filesystem;
-
-// DATA/textures/NAME.png for a name from data, or why that name may not be opened: one plain
-// name (no separator, "..", NUL or control character), and a file, links followed, inside the
-// data folder.
-std::string TexturePath(const std::string& dataDir, const std::string& name, std::string* problem) {
-  for (char c : name) {
-    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) {
-      *problem = "not a plain name (it holds a separator or a control character)";
-      return {};
-    }
-  }
-  if (name.find("..") != std::string::npos) {
-    *problem = "not a plain name (it holds '..')";
-    return {};
-  }
-  std::string png = dataDir + "/textures/" + name + ".png";
-  std::error_code ec;
-  if (!fs::exists(png, ec)) return png;
-  const std::string root = fs::canonical(dataDir, ec).string();
-  const std::string file = ec ? std::string() : fs::canonical(png, ec).string();
-  if (ec || file.size() <= root.size() || file.compare(0, root.size(), root) != 0 ||
-      file[root.size()] != '/') {
-    *problem = png + " leads outside the data folder";
-    return {};
-  }
-  return png;
-}
 
 }  // namespace
 
@@ -87,8 +61,10 @@ GLuint TextureCache::Missing() {
 GLuint TextureCache::Get(const std::string& name) {
   const std::string key = name.empty() ? "white" : name;
   if (auto it = byName_.find(key); it != byName_.end()) return it->second;
-  std::string problem;
-  std::string png = TexturePath(dataDir_, key, &problem);
+  // One plain name inside the data folder, as every name from data.
+  const DataPath resolved = ResolveDataPath(dataDir_, "textures", key, ".png");
+  const std::string& png = resolved.path;
+  const std::string& problem = resolved.problem;
   if (!problem.empty()) {
     std::string shown = key;
     for (char& c : shown) c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;

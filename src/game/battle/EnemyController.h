@@ -31,6 +31,7 @@ class EnemyController : public FigureController {
   static constexpr int kDropSteps = 100;   // from the drop to the chase again
   static constexpr float kLostBelow = 30;  // this far below the player it has fallen off
   static constexpr float kLostAside = 60;  // and this far sideways, past any course's edge
+  static constexpr float kLostAhead = 60;  // or this far ahead, where its chase never takes it
 
   void Fail();
   void OnComp();
