@@ -317,8 +317,8 @@ TEST_F(RivalFigure, AFallCarriesEveryBodyWithTheTorso) {
   }
 }
 
-// A throw that carries a rival past the fail volumes (through a wall within a step, onto
-// ground beyond the course, or far down it) counts as a fall.
+// A throw that carries a rival past the fail volumes (through a wall within a step, or along
+// the course past its end) counts as a fall; ahead within the chase's reach it does not.
 TEST_F(RivalFigure, ARivalThrownFarBelowBesideOrAheadOfThePlayerIsDroppedBack) {
   struct Case {
     const char* name;
@@ -326,8 +326,8 @@ TEST_F(RivalFigure, ARivalThrownFarBelowBesideOrAheadOfThePlayerIsDroppedBack) {
     bool lost;
   };
   for (Case c : {Case{"far aside", {70, 2, 0}, true}, Case{"far below", {5, -35, 0}, true},
-                 Case{"far ahead", {2, -20, 300}, true}, Case{"near", {8, -3, 6}, false},
-                 Case{"behind", {0, 2, -70}, false}}) {
+                 Case{"far ahead", {2, 1, 70}, true}, Case{"ahead", {2, 1, 40}, false},
+                 Case{"far behind", {2, 1, -70}, false}, Case{"near", {8, -3, 6}, false}}) {
     SCOPED_TRACE(c.name);
     GameContext g;
     g.Load("Rivals");

@@ -165,13 +165,14 @@ void EnemyController::SteerForwards(float rz, float pz) {
   }
 }
 
-// A hard push can throw a rival through a fail volume's wall within one step, onto ground
-// beyond the course, or far down the course past any chase: it is out of the race all the same.
+// A hard push (a bubble leaving a hall or snow sideways gets one on every limb) can throw a
+// rival through a fail volume's wall within one step, or along the course past its end onto
+// ground no fail volume covers: it is out of the race all the same.
 bool EnemyController::Lost() const {
   if (!player || !rc->bod) return false;
   Vec3 r = rc->bod->Position();
   Vec3 p = player->transform().Position();
-  return r.y < p.y - kLostBelow || std::abs(r.x - p.x) > kLostAside || r.z - p.z > kLostAhead;
+  return r.y < p.y - kLostBelow || std::abs(r.x - p.x) > kLostAside || r.z > p.z + kLostAhead;
 }
 
 void EnemyController::Fail() {

@@ -9,8 +9,8 @@ class SkinManager;
 
 // A rival's chase AI. It starts with the player, then alternates active stretches (bubble
 // up, pushing towards the player) with rests (bubble down, drifting). A fall into a fail
-// volume (or a throw that leaves it far below or beside the player) drops it behind and above
-// the player, and once it has had time to land it chases again.
+// volume (or a throw that leaves it far below, beside or ahead of the player) drops it behind and
+// above the player, and once it has had time to land it chases again.
 class EnemyController : public FigureController {
  public:
   Ref<BoundControllerEnemy> bc;
@@ -31,7 +31,8 @@ class EnemyController : public FigureController {
   static constexpr int kDropSteps = 100;   // from the drop to the chase again
   static constexpr float kLostBelow = 30;  // this far below the player it has fallen off
   static constexpr float kLostAside = 60;  // and this far sideways, past any course's edge
-  static constexpr float kLostAhead = 60;  // or this far ahead, where its chase never takes it
+  // and this far ahead: a chasing rival stops dead at kTooFarAhead, only a throw gets here
+  static constexpr float kLostAhead = 60;
 
   void Fail();
   void OnComp();
