@@ -145,8 +145,7 @@ void ReadRevenue(sqlite3* db, const AdUnits& units, AdCounts& ads) {
                    "attribution_ad_revenue GROUP BY 1");
   int rc;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-    ads.revenue[static_cast<int>(units.FormatOf(Text(s.get(), 0)))] +=
-        sqlite3_column_double(s.get(), 1);
+    ads.revenue[units.KindOf(Text(s.get(), 0))] += sqlite3_column_double(s.get(), 1);
     ads.revenueReports += sqlite3_column_int64(s.get(), 2);
   }
   if (rc != SQLITE_DONE) throw ReadError(sqlite3_errmsg(db));
@@ -220,18 +219,8 @@ void RunningStat::Merge(const RunningStat& o) {
   n += o.n;
 }
 
-const char* AdFormatName(AdFormat format) {
-  switch (format) {
-    case AdFormat::Interstitial:
-      return "interstitial";
-    case AdFormat::Rewarded:
-      return "rewarded";
-    case AdFormat::Banner:
-      return "banner";
-    case AdFormat::Other:
-      break;
-  }
-  return "other";
+const char* RevenueKindName(int kind) {
+  return kind >= 0 && kind < kOtherRevenue ? FormatName(static_cast<AdFormat>(kind)) : "other";
 }
 
 double AdCounts::Revenue() const {
@@ -265,17 +254,18 @@ void SegmentFunnel::Merge(const SegmentFunnel& o) {
   ads.rewardedOffers += o.ads.rewardedOffers;
   ads.rewardedShown += o.ads.rewardedShown;
   ads.rewardedTaken += o.ads.rewardedTaken;
-  for (int i = 0; i < kAdFormats; ++i) ads.revenue[i] += o.ads.revenue[i];
+  for (int i = 0; i < kRevenueKinds; ++i) ads.revenue[i] += o.ads.revenue[i];
   ads.revenueReports += o.ads.revenueReports;
   installs += o.installs;
   revenuePerInstall.Merge(o.revenuePerInstall);
 }
 
-AdFormat AdUnits::FormatOf(const std::string& unit) const {
-  if (!unit.empty() && unit == interstitial) return AdFormat::Interstitial;
-  if (!unit.empty() && unit == rewarded) return AdFormat::Rewarded;
-  if (!unit.empty() && unit == banner) return AdFormat::Banner;
-  return AdFormat::Other;
+int AdUnits::KindOf(const std::string& unit) const {
+  if (unit.empty()) return kOtherRevenue;
+  if (unit == interstitial) return static_cast<int>(AdFormat::Interstitial);
+  if (unit == rewarded) return static_cast<int>(AdFormat::Rewarded);
+  if (unit == banner) return static_cast<int>(AdFormat::Banner);
+  return kOtherRevenue;
 }
 
 void ReadFunnelFile(const std::string& path, const AdUnits& units, Funnel& funnel) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdk/AdMediationSdk.h"
+
 namespace wob {
 
 // Mean and spread of one value per install, kept as running sums so memory does not grow
@@ -23,9 +25,11 @@ struct StageCounts {
   int64_t starts = 0, clears = 0, fails = 0, restarts = 0;
 };
 
-enum class AdFormat { Interstitial, Rewarded, Banner, Other };
-constexpr int kAdFormats = 4;
-const char* AdFormatName(AdFormat format);
+// Revenue is kept per ad format, in AdFormat's order, and last for ad units of no known format.
+constexpr int kRevenueKinds = 3 + 1;
+constexpr int kOtherRevenue = kRevenueKinds - 1;
+// "interstitial", "rewarded", "banner" or "other".
+const char* RevenueKindName(int kind);
 
 struct AdCounts {
   int64_t interstitialsShown = 0;   // "Watch_Inste" with an ad ready, clears and restarts
@@ -34,7 +38,7 @@ struct AdCounts {
   int64_t rewardedOffers = 0;       // "Watch_Reward", ready or not
   int64_t rewardedShown = 0;
   int64_t rewardedTaken = 0;  // "Get_Skin_ByReward": watched to the end
-  double revenue[kAdFormats] = {};
+  double revenue[kRevenueKinds] = {};
   int64_t revenueReports = 0;
 
   double Revenue() const;
@@ -67,7 +71,8 @@ struct Funnel {
 // Ad unit ids of the build, to tell revenue reports apart by format.
 struct AdUnits {
   std::string interstitial, rewarded, banner;
-  AdFormat FormatOf(const std::string& unit) const;
+  // The revenue kind of an ad unit: its format's index, or kOtherRevenue.
+  int KindOf(const std::string& unit) const;
 };
 
 // Adds one install's analytics file (events, event_params, attribution_ad_revenue) to

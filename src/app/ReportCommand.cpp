@@ -71,8 +71,7 @@ ordered_json StagesJson(const SegmentFunnel& f) {
 ordered_json AdsJson(const SegmentFunnel& f) {
   const AdCounts& a = f.ads;
   ordered_json revenue = ordered_json::object();
-  for (int i = 0; i < kAdFormats; ++i)
-    revenue[AdFormatName(static_cast<AdFormat>(i))] = a.revenue[i];
+  for (int i = 0; i < kRevenueKinds; ++i) revenue[RevenueKindName(i)] = a.revenue[i];
   revenue["total"] = a.Revenue();
   return {{"interstitials_shown", a.interstitialsShown},
           {"interstitials_not_ready", a.interstitialsMissed},
