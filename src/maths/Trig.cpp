@@ -53,7 +53,7 @@ struct Reduced {
 // x exactly.
 inline Reduced Reduce(float x) {
   uint32_t absBits = AbsBits(x);
-  float a = std::bit_cast<float>(absBits);
+  float a = BitCast<float>(absBits);
   if (a >= kShortReductionLimit) return ReduceLarge(absBits);
   double k = RoundToInt(a * kTwoOverPi);
   double r = (a - k * kHalfPiHigh) - k * kHalfPiLow;
