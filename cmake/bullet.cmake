@@ -3,7 +3,7 @@
 # Single precision, as Debian builds it. Bullet's own code is compiled without warnings, at a
 # fixed optimisation level whatever the build type, and without the sanitizers; include this
 # file before the sanitizer or fuzzer flags are added.
-set(WOB_SOURCES ${CMAKE_SOURCE_DIR}/sources CACHE PATH "Debian source packages (scripts/fetch-sources)")
+set(WOB_SOURCES ${CMAKE_SOURCE_DIR}/sources)  # scripts/fetch-sources puts them there
 set(WOB_BULLET_PATCH ${CMAKE_SOURCE_DIR}/cmake/bullet-deterministic.patch)
 set(WOB_BULLET_OPT -O2 CACHE STRING "Bullet's optimisation level")
 
@@ -60,6 +60,8 @@ foreach(part LinearMath BulletCollision BulletDynamics)
   target_compile_options(${part} PRIVATE -w ${WOB_BULLET_OPT})
   target_include_directories(${part} SYSTEM PUBLIC ${src})
 endforeach()
+# The patched scalar header sends Bullet's trigonometry to our maths.
+target_link_libraries(LinearMath PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,wob_maths>")  # as the layers link it
 target_link_libraries(BulletCollision PUBLIC LinearMath)
 target_link_libraries(BulletDynamics PUBLIC BulletCollision)
 add_library(Bullet::Bullet ALIAS BulletDynamics)
