@@ -31,7 +31,10 @@ std::string Number(double v) {
 double AxisStep(double top) {
   if (top <= 0) return 1;
   const double raw = top / 4;
-  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  // The power of ten at or below raw, by steps: exact, and no C library in the page.
+  double magnitude = 1;
+  while (magnitude * 10 <= raw) magnitude *= 10;
+  while (magnitude > raw) magnitude /= 10;
   for (double m : {1.0, 2.0, 5.0, 10.0}) {
     if (raw <= m * magnitude) return m * magnitude;
   }

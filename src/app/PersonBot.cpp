@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/player/PlayerController.h"
+#include "maths/Maths.h"
 #include "platform/Engine.h"
 
 namespace wob {
@@ -117,11 +118,11 @@ ThumbIntent PersonBot::Decide() {
     // Dragging down pushes the bubble down, not back: what lies below the figure on the
     // screen is steered for sideways.
     if (dy < 0) dy = 0;
-    float reach = std::hypot(dx, dy);
+    float reach = math::Hypot(dx, dy);
     if (reach > 1) {
       float h = dx / reach - kLean * view_.drift;
       float v = dy / reach;
-      float n = std::hypot(h, v);
+      float n = math::Hypot(h, v);
       axes_ = {h / n, v / n};
     }
   }
@@ -129,7 +130,7 @@ ThumbIntent PersonBot::Decide() {
   if (wiggleFrames_ > 0) {
     --wiggleFrames_;
     float turn = kWiggleTurn * wiggleSide_;
-    float c = std::cos(turn), s = std::sin(turn);
+    float c = math::Cos(turn), s = math::Sin(turn);
     axes = {axes.first * c + axes.second * s, -axes.first * s + axes.second * c};
   }
   return {true, axes.first, axes.second};

@@ -6,6 +6,7 @@
 
 #include "game/flow/StageController.h"
 #include "game/player/PlayerController.h"
+#include "maths/Maths.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/fx/CameraImpulse.h"
@@ -94,7 +95,7 @@ bool PersonView::Look(const PlayerController& pc) {
   camRight_ = t.Right();
   camUp_ = t.Up();
   tanHalf_ =
-      std::tan(std::clamp(cam->fieldOfView, 1.0f, 179.0f) / 2 * std::numbers::pi_v<float> / 180);
+      math::Tan(std::clamp(cam->fieldOfView, 1.0f, 179.0f) / 2 * std::numbers::pi_v<float> / 180);
   nearClip_ = std::max(cam->nearClip, 0.01f);
   forward_ = Flat(camForward_);
   right_ = Vec3::Cross(Vec3::Up(), forward_);

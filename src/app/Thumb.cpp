@@ -1,4 +1,5 @@
 #include "app/Thumb.h"
+#include "maths/Maths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@ constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
 constexpr float kAtRest = 0.05f;  // stick reach below which it counts as centred
 
 float Reach(float h, float v) {
-  return std::hypot(h, v);
+  return math::Hypot(h, v);
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ float Thumb::AimError(const ThumbIntent& meant) const {
   if (a < kAtRest && b < kAtRest) return 0;
   if (a < kAtRest || b < kAtRest) return 180;
   float cosine = std::clamp((now_.h * meant.h + now_.v * meant.v) / (a * b), -1.0f, 1.0f);
-  return std::acos(cosine) * kDegrees;
+  return math::Acos(cosine) * kDegrees;
 }
 
 void Thumb::Aim(const ThumbIntent& meant) {
@@ -48,10 +49,10 @@ void Thumb::Aim(const ThumbIntent& meant) {
   if (reach < kAtRest) {
     now_.h = now_.v = 0;
   } else {
-    float angle = std::atan2(meant.h, meant.v) + Spread() * feel_.aimNoise / kDegrees;
+    float angle = math::Atan2(meant.h, meant.v) + Spread() * feel_.aimNoise / kDegrees;
     reach *= 1 - random_.Range(0.0f, feel_.reachNoise);
-    now_.h = reach * std::sin(angle);
-    now_.v = reach * std::cos(angle);
+    now_.h = reach * math::Sin(angle);
+    now_.v = reach * math::Cos(angle);
   }
   sinceAim_ = 0;
   settle_ = DrawFrames(feel_.settleMin, feel_.settleMax);

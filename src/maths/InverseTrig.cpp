@@ -8,33 +8,38 @@ namespace {
 
 using namespace kernel;
 
-// asin(a) for 1/2 < a <= 1, through asin(a) = pi/2 - 2 asin(sqrt((1-a)/2)); returns the
-// second term, 2 asin(sqrt((1-a)/2)), which is acos(a). (1-a)/2 is exact in double.
-double AcosNearOne(double a) {
-  double z = (1.0 - a) * 0.5;
-  return 2.0 * AsinKernel(std::sqrt(z), z);
+// asin and acos share asin(s) for s in [0, 1/2]: |x| <= 1/2 is s = |x| itself, beyond it
+// s = sqrt((1-|x|)/2) with acos |x| = 2 asin s ((1-|x|)/2 is exact in double). Both are
+// worked out and one kept, as random arguments mispredict a branch.
+struct Folded {
+  bool near;     // |x| <= 1/2
+  double angle;  // asin |x| if near, else acos |x|
+};
+Folded Fold(float x) {
+  double a = std::bit_cast<float>(AbsBits(x));
+  bool near = a <= 0.5;
+  double far = (1.0 - a) * 0.5;
+  double z = near ? a * a : far;
+  double s = near ? a : std::sqrt(far);
+  double v = AsinKernel(s, z);
+  return {near, near ? v : 2 * v};
 }
 
 }  // namespace
 
 float Asin(float x) {
   if (!(AbsBits(x) <= 0x3f800000u)) return kNaN;  // |x| > 1 or NaN
-  double a = std::bit_cast<float>(AbsBits(x));
-  double v = a <= 0.5 ? AsinKernel(a, a * a) : kHalfPi - AcosNearOne(a);
-  return Negate(static_cast<float>(v), SignBit(x));
+  Folded f = Fold(x);
+  double v = f.near ? f.angle : kHalfPi - f.angle;
+  return FlipSign(static_cast<float>(v), SignBit(x));
 }
 
 float Acos(float x) {
   if (!(AbsBits(x) <= 0x3f800000u)) return kNaN;
-  double d = x;
-  double v;
-  if (d > 0.5) {
-    v = AcosNearOne(d);
-  } else if (d < -0.5) {
-    v = kPi - AcosNearOne(-d);
-  } else {
-    v = kHalfPi - (d < 0 ? -AsinKernel(-d, d * d) : AsinKernel(d, d * d));
-  }
+  Folded f = Fold(x);
+  // acos x = pi/2 - asin x near zero; acos -a = pi - acos a.
+  double v =
+      f.near ? kHalfPi - (SignBit(x) ? -f.angle : f.angle) : (SignBit(x) ? kPi - f.angle : f.angle);
   return static_cast<float>(v);
 }
 
@@ -42,7 +47,7 @@ float Atan(float x) {
   if (IsNaN(x)) return kNaN;
   float a = std::bit_cast<float>(AbsBits(x));
   double v = a == kInf ? kHalfPi : AtanRatio(a, 1.0);
-  return Negate(static_cast<float>(v), SignBit(x));
+  return FlipSign(static_cast<float>(v), SignBit(x));
 }
 
 float Atan2(float y, float x) {
@@ -64,7 +69,7 @@ float Atan2(float y, float x) {
     double a = AtanRatio(ay, ax);
     v = left ? kPi - a : a;
   }
-  return Negate(static_cast<float>(v), SignBit(y));
+  return FlipSign(static_cast<float>(v), SignBit(y));
 }
 
 }  // namespace wob::math

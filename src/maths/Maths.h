@@ -27,4 +27,34 @@ float Pow(float x, float y);
 // sqrt(x*x + y*y) without overflow or underflow on the way.
 float Hypot(float x, float y);
 
+// Floats only: a double or an integer would be converted without a word.
+template <typename T>
+float Sin(T) = delete;
+template <typename T>
+float Cos(T) = delete;
+template <typename T>
+float Tan(T) = delete;
+template <typename T>
+float Asin(T) = delete;
+template <typename T>
+float Acos(T) = delete;
+template <typename T>
+float Atan(T) = delete;
+template <typename T>
+float Exp(T) = delete;
+template <typename T>
+float Exp2(T) = delete;
+template <typename T>
+float Log(T) = delete;
+template <typename T>
+float Log2(T) = delete;
+template <typename T>
+float Log10(T) = delete;
+template <typename A, typename B>
+float Atan2(A, B) = delete;
+template <typename A, typename B>
+float Pow(A, B) = delete;
+template <typename A, typename B>
+float Hypot(A, B) = delete;
+
 }  // namespace wob::math

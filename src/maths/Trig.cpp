@@ -25,7 +25,7 @@ struct Reduced {
 // Large arguments: x = m * 2^s with m a 24-bit integer, and x * 2/pi mod 4 takes only the
 // 96 bits of 2/pi from 2^(1-s) down (the earlier ones give multiples of 4), so the whole
 // product is integer arithmetic and exact up to its last 70 bits.
-Reduced ReduceLarge(uint32_t absBits) {
+[[gnu::noinline]] Reduced ReduceLarge(uint32_t absBits) {
   uint64_t m = (absBits & 0x7fffffu) | 0x800000u;
   int s = static_cast<int>(absBits >> 23) - 150;
   int first = s + 30;  // bit index of 2^(1-s) in the table
@@ -49,32 +49,38 @@ Reduced ReduceLarge(uint32_t absBits) {
   return {static_cast<double>(static_cast<int64_t>(fraction)) * kHalfPiOver2To64, quad & 3};
 }
 
-// For a finite x; the sign is left to the caller (r is for |x|).
-Reduced Reduce(float x) {
+// For a finite x; the sign is left to the caller (r is for |x|). Below pi/4 k is 0 and r is
+// x exactly.
+inline Reduced Reduce(float x) {
   uint32_t absBits = AbsBits(x);
   float a = std::bit_cast<float>(absBits);
-  if (a < kQuarterPi) return {a, 0};
   if (a >= kShortReductionLimit) return ReduceLarge(absBits);
   double k = RoundToInt(a * kTwoOverPi);
   double r = (a - k * kHalfPiHigh) - k * kHalfPiLow;
   return {r, static_cast<unsigned>(static_cast<int>(k)) & 3};
 }
 
+// sin(|x|) shifted by `turn` quarter turns, negated when `negative` is 1. r and 1 pick the
+// polynomial through a blend (r*1 + 0 or r*0 + 1, both exact) rather than a branch, which
+// random angles mispredict; rounding is symmetric, so the sign can go on last.
+float SinTurned(const Reduced& t, unsigned turn, uint32_t negative) {
+  unsigned quad = t.quad + turn;
+  double odd = quad & 1;
+  double a = t.r * (1 - odd) + odd;
+  double v = SinCosKernel(a, t.r * t.r, kSinCosPolys[quad & 1]);
+  return FlipSign(static_cast<float>(v), ((quad >> 1) & 1) ^ negative);
+}
+
 }  // namespace
 
 float Sin(float x) {
   if (!IsFinite(x)) return kNaN;
-  Reduced t = Reduce(x);
-  double v = (t.quad & 1) ? CosKernel(t.r) : SinKernel(t.r);
-  float f = static_cast<float>((t.quad & 2) ? -v : v);
-  return Negate(f, SignBit(x));
+  return SinTurned(Reduce(x), 0, SignBit(x));
 }
 
 float Cos(float x) {
   if (!IsFinite(x)) return kNaN;
-  Reduced t = Reduce(x);
-  double v = (t.quad & 1) ? SinKernel(t.r) : CosKernel(t.r);
-  return static_cast<float>(((t.quad + 1) & 2) ? -v : v);
+  return SinTurned(Reduce(x), 1, 0);
 }
 
 void SinCos(float x, float& sine, float& cosine) {
@@ -83,27 +89,18 @@ void SinCos(float x, float& sine, float& cosine) {
     return;
   }
   Reduced t = Reduce(x);
-  double s = SinKernel(t.r), c = CosKernel(t.r);
-  if (t.quad & 1) {
-    double swap = s;
-    s = c;
-    c = -swap;
-  }
-  if (t.quad & 2) {
-    s = -s;
-    c = -c;
-  }
-  sine = Negate(static_cast<float>(s), SignBit(x));
-  cosine = static_cast<float>(c);
+  sine = SinTurned(t, 0, SignBit(x));
+  cosine = SinTurned(t, 1, 0);
 }
 
 float Tan(float x) {
   if (!IsFinite(x)) return kNaN;
   Reduced t = Reduce(x);
-  double s = SinKernel(t.r), c = CosKernel(t.r);
+  double z = t.r * t.r;
+  double s = SinCosKernel(t.r, z, kSinPoly), c = SinCosKernel(1, z, kCosPoly);
   // tan has period pi: odd quadrants give -cot.
   float f = static_cast<float>((t.quad & 1) ? -c / s : s / c);
-  return Negate(f, SignBit(x));
+  return FlipSign(f, SignBit(x));
 }
 
 }  // namespace wob::math

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
-#include <glm/gtx/quaternion.hpp>
+
+#include "maths/Maths.h"
 
 namespace wob {
 namespace {
@@ -26,19 +27,24 @@ float Wrap360(float degrees) {
   return a >= 360.0f ? 0.0f : a;
 }
 
+// The rotation by `radians` about a unit axis.
+Quat AboutUnitAxis(float radians, Vec3 n) {
+  float s, c;
+  math::SinCos(radians * 0.5f, s, c);
+  return {n.x * s, n.y * s, n.z * s, c};
+}
+
 }  // namespace
 
 Quat Quat::Euler(Vec3 d) {
-  glm::quat qx = glm::angleAxis(d.x * kDeg, glm::vec3(1, 0, 0));
-  glm::quat qy = glm::angleAxis(d.y * kDeg, glm::vec3(0, 1, 0));
-  glm::quat qz = glm::angleAxis(d.z * kDeg, glm::vec3(0, 0, 1));
-  return FromGlm(qy * qx * qz);
+  return AboutUnitAxis(d.y * kDeg, Vec3::Up()) * AboutUnitAxis(d.x * kDeg, Vec3::Right()) *
+         AboutUnitAxis(d.z * kDeg, Vec3::Forward());
 }
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
   Vec3 n = axis.Normalized();
   if (n == Vec3::Zero()) return Identity();
-  return FromGlm(glm::angleAxis(degrees * kDeg, ToGlm(n)));
+  return AboutUnitAxis(degrees * kDeg, n);
 }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
@@ -57,7 +63,21 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
 Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
   Vec3 a = from.Normalized(), b = to.Normalized();
   if (a == Vec3::Zero() || b == Vec3::Zero()) return Identity();
-  return FromGlm(glm::rotation(ToGlm(a), ToGlm(b)));
+  constexpr float kParallel = 1.1920929e-07f;  // float epsilon
+  float cosine = Vec3::Dot(a, b);
+  if (cosine >= 1 - kParallel) return Identity();
+  if (cosine < -1 + kParallel) {
+    // Opposite: half a turn about any axis square to `a`, round z if it can be.
+    Vec3 axis = Vec3::Cross(Vec3::Forward(), a);
+    if (axis.SqrMagnitude() < kParallel) axis = Vec3::Cross(Vec3::Right(), a);
+    Vec3 n = axis.Normalized();
+    return {n.x, n.y, n.z, 0};
+  }
+  // Halfway between a and b: w = cos(angle/2), xyz = the axis times sin(angle/2).
+  Vec3 axis = Vec3::Cross(a, b);
+  float s = std::sqrt((1 + cosine) * 2);
+  float inv = 1 / s;
+  return {axis.x * inv, axis.y * inv, axis.z * inv, s * 0.5f};
 }
 
 Quat Quat::Nlerp(Quat a, Quat b, float t) {
@@ -69,12 +89,27 @@ Quat Quat::Nlerp(Quat a, Quat b, float t) {
 }
 
 Quat Quat::Slerp(Quat a, Quat b, float t) {
-  return FromGlm(glm::slerp(ToGlm(a), ToGlm(b), std::clamp(t, 0.0f, 1.0f)));
+  t = std::clamp(t, 0.0f, 1.0f);
+  float cosine = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  // The shorter way round: q and -q are the same rotation.
+  if (cosine < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    cosine = -cosine;
+  }
+  float ka = 1 - t, kb = t;
+  // Nearly the same: sin(angle) would divide by almost zero, and a straight blend is as good.
+  if (cosine <= 1 - 1.1920929e-07f) {
+    float angle = math::Acos(cosine);
+    float inv = 1 / math::Sin(angle);
+    ka = math::Sin(ka * angle) * inv;
+    kb = math::Sin(kb * angle) * inv;
+  }
+  return {a.x * ka + b.x * kb, a.y * ka + b.y * kb, a.z * ka + b.z * kb, a.w * ka + b.w * kb};
 }
 
 float Quat::Angle(Quat a, Quat b) {
   float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-  return 2.0f * std::acos(std::min(d, 1.0f)) / kDeg;
+  return 2.0f * math::Acos(std::min(d, 1.0f)) / kDeg;
 }
 
 Vec3 Quat::EulerAngles() const {
@@ -82,14 +117,14 @@ Vec3 Quat::EulerAngles() const {
   glm::mat3 m = glm::mat3_cast(ToGlm(*this));
   // glm is column-major: m[col][row].
   float r12 = m[2][1], r02 = m[2][0], r22 = m[2][2], r10 = m[0][1], r11 = m[1][1];
-  float ex = std::asin(std::clamp(-r12, -1.0f, 1.0f));
+  float ex = math::Asin(std::clamp(-r12, -1.0f, 1.0f));
   float ey, ez;
   if (std::abs(r12) < 0.9999f) {
-    ey = std::atan2(r02, r22);
-    ez = std::atan2(r10, r11);
+    ey = math::Atan2(r02, r22);
+    ez = math::Atan2(r10, r11);
   } else {
     // Gimbal lock: fold the roll into the yaw.
-    ey = std::atan2(-m[0][2], m[0][0]);
+    ey = math::Atan2(-m[0][2], m[0][0]);
     ez = 0;
   }
   return {Wrap360(ex / kDeg), Wrap360(ey / kDeg), Wrap360(ez / kDeg)};

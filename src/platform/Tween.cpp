@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "maths/Maths.h"
 #include "platform/Sequence.h"
 
 namespace wob {
@@ -233,7 +234,7 @@ void Tween::Apply(float progress) {
     }
     float height = static_cast<float>(punchPeaks_ - index) / static_cast<float>(punchPeaks_);
     float side = index % 2 == 0 ? 1.0f : -elasticity_;
-    float wave = std::sin(std::numbers::pi_v<float> * (s - swing)) * height * side;
+    float wave = math::Sin(std::numbers::pi_v<float> * (s - swing)) * height * side;
     set_(from_ + to_ * wave);
     return;
   }

@@ -29,3 +29,7 @@ get_property(map GLOBAL PROPERTY WOB_LAYER_MAP)
 file(WRITE ${WOB_LAYER_ROOT}/map.txt "${map}")
 add_test(NAME layers.include_lines COMMAND Python3::Interpreter
   ${CMAKE_SOURCE_DIR}/scripts/check-layers ${CMAKE_SOURCE_DIR}/src ${WOB_LAYER_ROOT}/map.txt)
+
+# The check's own cases for what counts as a call to the C library's functions.
+add_test(NAME layers.libm_check COMMAND Python3::Interpreter -m unittest discover -v
+  -s ${CMAKE_CURRENT_LIST_DIR} -p "test_*.py")

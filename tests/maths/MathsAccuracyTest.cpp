@@ -132,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                [](Pairs& p, float& x, float& y) { x = p.In(0, 4), y = p.In(-40, 40); }},
         Binary{"PowNearOne", Pow, [](double x, double y) { return std::pow(x, y); },
                [](Pairs& p, float& x, float& y) { x = p.In(0.98f, 1.02f), y = p.In(-3000, 3000); }},
+        // Bases a few ulp from one to huge powers: any rounding left in log2 near 1 shows.
+        Binary{"PowNextToOne", Pow, [](double x, double y) { return std::pow(x, y); },
+               [](Pairs& p, float& x, float& y) {
+                 x = 1 + std::round(p.In(-1000, 1000)) * 0x1p-24f, y = p.In(-1e9f, 1e9f);
+               }},
         // Negative bases to whole powers, with results out to the edges of the range.
         Binary{
             "PowOfNegatives", Pow, [](double x, double y) { return std::pow(x, y); },

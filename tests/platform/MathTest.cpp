@@ -62,5 +62,46 @@ TEST(MathTest, VectorHelpersGuardAndClamp) {
   EXPECT_EQ(Vec3::Lerp({0, 0, 0}, {10, 0, 0}, 0.25f), (Vec3{2.5f, 0, 0}));
 }
 
+// FromToRotation takes `from` onto `to`, including the two ends where the halfway formula
+// breaks down: the same direction and the opposite one.
+class FromToTest : public ::testing::TestWithParam<std::pair<Vec3, Vec3>> {};
+
+TEST_P(FromToTest, TakesFromOntoTo) {
+  auto [from, to] = GetParam();
+  Quat q = Quat::FromToRotation(from, to);
+  ExpectNear(q * from.Normalized(), to.Normalized());
+  EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Math, FromToTest,
+                         ::testing::Values(std::pair{Vec3{1, 0, 0}, Vec3{0, 1, 0}},
+                                           std::pair{Vec3{0, 0, 2}, Vec3{3, 0, 3}},
+                                           std::pair{Vec3{1, 2, 3}, Vec3{1, 2, 3}},
+                                           std::pair{Vec3{1, 0, 0}, Vec3{-1, 0, 0}},
+                                           std::pair{Vec3{0, 0, 1}, Vec3{0, 0, -5}},
+                                           std::pair{Vec3{0, 1, 1}, Vec3{0, -1, -1}}));
+
+TEST(MathTest, AngleAxisTurnsRoundTheAxisAndIgnoresAZeroOne) {
+  ExpectNear(Quat::AngleAxis(90, {0, 2, 0}) * Vec3::Forward(), Vec3::Right());
+  ExpectNear(Quat::AngleAxis(-90, {1, 0, 0}) * Vec3::Forward(), Vec3::Up());
+  ExpectNear(Quat::AngleAxis(180, {0, 0, 1}) * Vec3::Right(), {-1, 0, 0});
+  EXPECT_EQ(Quat::AngleAxis(30, Vec3::Zero()), Quat::Identity());
+}
+
+TEST(MathTest, SlerpTurnsEvenlyTheShortWay) {
+  Quat a = Quat::Identity(), b = Quat::Euler(0, 90, 0);
+  EXPECT_NEAR(Quat::Slerp(a, b, 0.5f).EulerAngles().y, 45, 1e-3);
+  EXPECT_NEAR(Quat::Slerp(a, b, 0.25f).EulerAngles().y, 22.5f, 1e-3);
+  ExpectNear(Quat::Slerp(a, b, 2.0f) * Vec3::Forward(), Vec3::Right());  // t clamps to 1
+  // -b is the same rotation; the way from a is still the quarter turn, not three of them.
+  Quat minusB{-b.x, -b.y, -b.z, -b.w};
+  EXPECT_NEAR(Quat::Slerp(a, minusB, 0.5f).EulerAngles().y, 45, 1e-3);
+  // Nearly the same: a blend, still a unit quaternion in between.
+  Quat c = Quat::Euler(0, 0.001f, 0);
+  Quat m = Quat::Slerp(a, c, 0.5f);
+  EXPECT_NEAR(m.x * m.x + m.y * m.y + m.z * m.z + m.w * m.w, 1, 1e-6);
+  EXPECT_NEAR(m.EulerAngles().y, 0.0005f, 1e-4);
+}
+
 }  // namespace
 }  // namespace wob

@@ -6,6 +6,7 @@
 
 #include "backends/bullet/BulletWorldRecords.h"
 #include "backends/bullet/Prefetch.h"
+#include "maths/Maths.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -506,7 +507,7 @@ void BulletWorld::ApplyParams(BodyRec& r, float h) {
     auto damping = [h](float drag) {
       if (!std::isfinite(drag) || drag <= 0) return 0.0f;
       float keep = std::max(0.0f, 1.0f - drag * h);
-      return 1.0f - std::pow(keep, 1.0f / h);
+      return 1.0f - math::Pow(keep, 1.0f / h);
     };
     b.setDamping(damping(rb.drag), damping(rb.angularDrag));
   }

@@ -1,4 +1,5 @@
 #include "backends/gles/Patterns.h"
+#include "maths/Maths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,14 +33,14 @@ Picture GeneratePattern(std::string_view name) {
   }
   if (name == "stripes") {
     return Paint(128, [](float u, float, float out[4]) {
-      float s = Smooth(0.45f, 0.55f, 0.5f + 0.5f * std::sin(u * 4 * kPi));
+      float s = Smooth(0.45f, 0.55f, 0.5f + 0.5f * math::Sin(u * 4 * kPi));
       Set(out, Mix({1, 1, 1}, {0.75f, 0.75f, 0.78f}, s));
     });
   }
   if (name == "dots") {
     return Paint(128, [](float u, float v, float out[4]) {
       float fu = std::fmod(u * 4, 1.0f) - 0.5f, fv = std::fmod(v * 4, 1.0f) - 0.5f;
-      float d = std::hypot(fu, fv);
+      float d = math::Hypot(fu, fv);
       Set(out, Mix({1, 1, 1}, {0.75f, 0.77f, 0.82f}, 1 - Smooth(0.2f, 0.24f, d)));
     });
   }
@@ -68,7 +69,7 @@ Picture GeneratePattern(std::string_view name) {
     return Paint(256, [](float u, float v, float out[4]) {
       float n = Fbm(u, v, 3, 5, 31);
       float crack = 1 - Smooth(0.0f, 0.02f, std::fabs(n - 0.5f));
-      float streak = 0.5f + 0.5f * std::sin((u + v) * 6 * kPi + n * 4);
+      float streak = 0.5f + 0.5f * math::Sin((u + v) * 6 * kPi + n * 4);
       Rgb c = Mix({0.62f, 0.85f, 0.97f}, {0.86f, 0.96f, 1}, streak * 0.6f);
       Set(out, Mix(c, {1, 1, 1}, crack * 0.8f));
     });
@@ -78,7 +79,7 @@ Picture GeneratePattern(std::string_view name) {
       float w = 0;
       for (int k = 1; k <= 3; ++k) {
         float fk = static_cast<float>(k);
-        w += std::sin((u * fk * 2 + std::sin(v * 2 * kPi * fk) * 0.15f) * 2 * kPi) / fk;
+        w += math::Sin((u * fk * 2 + math::Sin(v * 2 * kPi * fk) * 0.15f) * 2 * kPi) / fk;
       }
       float n = Fbm(u, v, 4, 4, 41);
       float caustic = Smooth(0.55f, 0.75f, 0.5f + 0.3f * w + 0.3f * (n - 0.5f));
@@ -96,7 +97,7 @@ Picture GeneratePattern(std::string_view name) {
   if (name == "wood") {
     return Paint(256, [](float u, float v, float out[4]) {
       float n = Fbm(u, v, 2, 4, 61);
-      float ring = 0.5f + 0.5f * std::sin((u * 8 + n * 1.5f) * 2 * kPi);
+      float ring = 0.5f + 0.5f * math::Sin((u * 8 + n * 1.5f) * 2 * kPi);
       Set(out, Mix({0.55f, 0.34f, 0.18f}, {0.74f, 0.52f, 0.3f}, ring));
     });
   }
@@ -119,7 +120,7 @@ Picture GeneratePattern(std::string_view name) {
   if (name == "sand") {
     return Paint(256, [](float u, float v, float out[4]) {
       float n = Fbm(u, v, 8, 4, 91);
-      float ripple = 0.5f + 0.5f * std::sin((v * 6 + n * 0.6f) * 2 * kPi);
+      float ripple = 0.5f + 0.5f * math::Sin((v * 6 + n * 0.6f) * 2 * kPi);
       Set(out, Mix({0.9f, 0.8f, 0.58f}, {0.98f, 0.9f, 0.7f}, ripple * 0.5f + n * 0.5f));
     });
   }
@@ -150,10 +151,10 @@ Picture ParticleAtlas(int cell) {
       for (int x = 0; x < cell; ++x) {
         float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(cell) * 2 - 1;
         float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(cell) * 2 - 1;
-        float r = std::hypot(u, v), a = 0;
+        float r = math::Hypot(u, v), a = 0;
         switch (k) {
           case 0:
-            a = std::pow(std::max(0.0f, 1 - r), 1.5f);
+            a = math::Pow(std::max(0.0f, 1 - r), 1.5f);
             break;
           case 1: {
             float n = Fbm((u + 1) / 2, (v + 1) / 2, 4, 4, 17);
@@ -165,8 +166,8 @@ Picture ParticleAtlas(int cell) {
             a = std::max(0.0f, 1 - std::fabs(u) * 6) * std::max(0.0f, 1 - std::fabs(v));
             break;
           case 3: {
-            float ang = std::atan2(v, u);
-            float edge = 0.55f + 0.4f * std::cos(5 * ang);
+            float ang = math::Atan2(v, u);
+            float edge = 0.55f + 0.4f * math::Cos(5 * ang);
             a = 1 - Smooth(edge - 0.08f, edge, r);
             break;
           }
@@ -174,7 +175,7 @@ Picture ParticleAtlas(int cell) {
             float vv = v + 0.3f;
             float w = vv < 0 ? 0.65f : 0.65f * (1 - vv / 1.25f);
             a = 1 - Smooth(w - 0.08f, w,
-                           std::hypot(u, vv < 0 ? vv : 0) * (vv < 0 ? 1 : 0) +
+                           math::Hypot(u, vv < 0 ? vv : 0) * (vv < 0 ? 1 : 0) +
                                (vv < 0 ? 0 : std::fabs(u)));
             break;
           }

@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "backends/gles/SceneGeometry.h"
+#include "maths/Maths.h"
 #include "platform/Engine.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/render/MaterialLibrary.h"
@@ -188,8 +189,8 @@ void SceneRenderer::DrawParticles(Engine& engine, const FrameView& f, RenderStat
       Color c = ps.ColorOf(p);
       float half = ps.SizeOf(p) * 0.5f;
       float a = p.spin * p.age;
-      glm::vec3 r = (right * std::cos(a) + up * std::sin(a)) * half;
-      glm::vec3 u = (up * std::cos(a) - right * std::sin(a)) * half;
+      glm::vec3 r = (right * math::Cos(a) + up * math::Sin(a)) * half;
+      glm::vec3 u = (up * math::Cos(a) - right * math::Sin(a)) * half;
       glm::vec3 centre = G(p.position);
       auto base = static_cast<uint32_t>(v.size());
       const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/meta/CoinManager.h"
+#include "maths/Maths.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
@@ -19,7 +20,7 @@ void CoinImgMove::OnStart() {
 void CoinImgMove::MoveCoin() {
   float a = engine().GetRandom().Range(0.0f, 360.0f) * 3.14159265f / 180.0f;
   Vec3 p = transform().Position();
-  Vec3 spread{p.x + SpreadRadius * std::sin(a), p.y + SpreadRadius * std::cos(a), p.z};
+  Vec3 spread{p.x + SpreadRadius * math::Sin(a), p.y + SpreadRadius * math::Cos(a), p.z};
   // The icon's place is taken now: a counter that moves later is not followed.
   Vec3 goal = coinIconObject ? coinIconObject->transform().Position() : spread;
   Tweens& tw = engine().GetTweens();

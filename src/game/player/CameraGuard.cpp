@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maths/Maths.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -14,7 +15,7 @@ namespace {
 
 // Pitch of a direction in degrees, positive looking down as the cameras' x turn does.
 float PitchOf(Vec3 d) {
-  return -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f;
+  return -math::Atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f;
 }
 
 }  // namespace

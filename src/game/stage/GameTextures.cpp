@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "maths/Maths.h"
 #include "platform/render/TexturePainters.h"
 
 namespace wob {
@@ -17,13 +18,13 @@ Picture Face(std::string_view kind) {
     float x = u - 0.5f, y = 0.5f - v;  // y up
     float ink = 0;
     auto disc = [&](float cx, float cy, float r) {
-      float d = std::hypot(x - cx, y - cy) - r;
+      float d = math::Hypot(x - cx, y - cy) - r;
       ink = std::max(ink, 1 - Smooth(-0.006f, 0.006f, d));
     };
     auto arc = [&](float cx, float cy, float r, float w, float from, float to) {
-      float a = std::atan2(y - cy, x - cx);
+      float a = math::Atan2(y - cy, x - cx);
       if (a < from || a > to) return;
-      float d = std::fabs(std::hypot(x - cx, y - cy) - r) - w;
+      float d = std::fabs(math::Hypot(x - cx, y - cy) - r) - w;
       ink = std::max(ink, 1 - Smooth(-0.006f, 0.006f, d));
     };
     auto cross = [&](float cx, float cy, float s, float w) {
@@ -61,7 +62,7 @@ Picture Face(std::string_view kind) {
     float glint = 0;
     if (kind != "face_dizzy") {
       for (float s : {-1.0f, 1.0f}) {
-        float d = std::hypot(x - s * 0.15f - 0.016f, y - 0.1f) - 0.014f;
+        float d = math::Hypot(x - s * 0.15f - 0.016f, y - 0.1f) - 0.014f;
         glint = std::max(glint, 1 - Smooth(-0.004f, 0.004f, d));
       }
     }
@@ -72,7 +73,7 @@ Picture Face(std::string_view kind) {
 
 Picture Candy() {
   return Paint(128, [](float u, float v, float out[4]) {
-    float s = Smooth(0.45f, 0.55f, 0.5f + 0.5f * std::sin((u + v) * 4 * kPi));
+    float s = Smooth(0.45f, 0.55f, 0.5f + 0.5f * math::Sin((u + v) * 4 * kPi));
     Set(out, Mix({1, 1, 1}, {1, 0.45f, 0.6f}, s));
   });
 }

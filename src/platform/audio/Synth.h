@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "maths/Maths.h"
 #include "platform/audio/AudioClip.h"
 
 // The pieces clip recipes are built from.
@@ -24,7 +25,7 @@ struct Noise {
 struct LowPass {
   float y = 0;
   float operator()(float x, float cutoff) {
-    float a = 1 - std::exp(-2 * kPi * cutoff / kRate);
+    float a = 1 - math::Exp(-2 * kPi * cutoff / kRate);
     y += a * (x - y);
     return y;
   }
@@ -32,7 +33,7 @@ struct LowPass {
 
 // Rises linearly over `attack` seconds, then dies away with time constant `decay`.
 inline float Env(float t, float attack, float decay) {
-  return t < attack ? t / attack : std::exp(-(t - attack) / decay);
+  return t < attack ? t / attack : math::Exp(-(t - attack) / decay);
 }
 
 }  // namespace wob::synth

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "maths/Maths.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 
@@ -57,7 +58,7 @@ Vec3 CameraImpulse::ShakeOffset(Engine& engine) {
     float decay = 1 - t / i.duration;
     float w = 2 * 3.14159265f * i.frequency * t;
     // Detuned waves per axis read as a shake rather than a clean vibration.
-    Vec3 wobble{std::sin(w), std::sin(w * 1.31f + 1.7f), std::sin(w * 0.77f + 0.4f) * 0.5f};
+    Vec3 wobble{math::Sin(w), math::Sin(w * 1.31f + 1.7f), math::Sin(w * 0.77f + 0.4f) * 0.5f};
     sum += Vec3::Scale(wobble, i.axis) * (i.amplitude * decay * decay);
   }
   return sum;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maths/Maths.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 
@@ -73,13 +74,13 @@ void ParticleSystem::Emit(int count) {
   if (count <= 0) return;
   Vec3 origin = transform().Position();
   Quat rot = transform().Rotation();
-  float cosMax = std::cos(std::clamp(spread, 0.0f, 180.0f) * kPi / 180);
+  float cosMax = math::Cos(std::clamp(spread, 0.0f, 180.0f) * kPi / 180);
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     // Uniform over the cap of the cone around +y.
     float c = 1 - Next01() * (1 - cosMax);
     float s = std::sqrt(std::max(0.0f, 1 - c * c));
     float a = Next01() * 2 * kPi;
-    Vec3 dir = rot * Vec3{s * std::cos(a), c, s * std::sin(a)};
+    Vec3 dir = rot * Vec3{s * math::Cos(a), c, s * math::Sin(a)};
     Particle p;
     p.position = origin;
     if (emitBox != Vec3::Zero()) {

@@ -1,4 +1,5 @@
 #include "platform/render/Primitives.h"
+#include "maths/Maths.h"
 
 #include <cmath>
 #include <map>
@@ -58,15 +59,15 @@ Mesh Sphere(float r, float stretch, int slices, int stacks) {
   auto ring = [&](float y, float s, float shift, Vec3 scaleN) {
     for (int j = 0; j <= slices; ++j) {
       float th = 2 * kPi * F(j) / F(slices);
-      Vec3 n{s * std::sin(th) * scaleN.x, y * scaleN.y, s * std::cos(th) * scaleN.z};
-      Vec3 p = Vec3{s * std::sin(th), y, s * std::cos(th)} * r + Vec3{0, shift, 0};
+      Vec3 n{s * math::Sin(th) * scaleN.x, y * scaleN.y, s * math::Cos(th) * scaleN.z};
+      Vec3 p = Vec3{s * math::Sin(th), y, s * math::Cos(th)} * r + Vec3{0, shift, 0};
       AddVertex(m, p, n.Normalized(), {F(j) / F(slices), (p.y + total / 2) / total});
     }
   };
   int rings = 0;
   for (int i = 0; i <= stacks; ++i) {
     float phi = kPi * F(i) / F(stacks);  // from the top
-    float y = std::cos(phi), s = std::sin(phi);
+    float y = math::Cos(phi), s = math::Sin(phi);
     float shift = stretch == 0 ? 0 : (i <= stacks / 2 ? stretch / 2 : -stretch / 2);
     ring(y, s, shift, Vec3::One());
     ++rings;
@@ -94,7 +95,7 @@ Mesh Cylinder(int slices) {
     float y = side == 0 ? -h : h;
     for (int j = 0; j <= slices; ++j) {
       float th = 2 * kPi * F(j) / F(slices);
-      Vec3 n{std::sin(th), 0, std::cos(th)};
+      Vec3 n{math::Sin(th), 0, math::Cos(th)};
       AddVertex(m, n * r + Vec3{0, y, 0}, n, {F(j) / F(slices), F(side)});
     }
   }
@@ -109,8 +110,8 @@ Mesh Cylinder(int slices) {
     AddVertex(m, {0, y, 0}, n, {0.5f, 0.5f});
     for (int j = 0; j <= slices; ++j) {
       float th = 2 * kPi * F(j) / F(slices);
-      AddVertex(m, {std::sin(th) * r, y, std::cos(th) * r}, n,
-                {0.5f + std::sin(th) * 0.5f, 0.5f + std::cos(th) * 0.5f});
+      AddVertex(m, {math::Sin(th) * r, y, math::Cos(th) * r}, n,
+                {0.5f + math::Sin(th) * 0.5f, 0.5f + math::Cos(th) * 0.5f});
     }
     for (uint32_t j = 0; j < static_cast<uint32_t>(slices); ++j) {
       AddTriangle(m, centre, centre + 1 + j, centre + 2 + j);

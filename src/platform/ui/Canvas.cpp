@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maths/Maths.h"
 #include "platform/ComponentRegistry.h"
 
 namespace wob {
@@ -10,9 +11,9 @@ namespace wob {
 float Canvas::ScaleFor(float windowWidth, float windowHeight, float match) {
   if (windowWidth <= 0 || windowHeight <= 0) return 1;
   match = std::clamp(match, 0.0f, 1.0f);
-  float lw = std::log2(windowWidth / kReferenceWidth);
-  float lh = std::log2(windowHeight / kReferenceHeight);
-  return std::exp2(lw + (lh - lw) * match);
+  float lw = math::Log2(windowWidth / kReferenceWidth);
+  float lh = math::Log2(windowHeight / kReferenceHeight);
+  return math::Exp2(lw + (lh - lw) * match);
 }
 
 Vec2 Canvas::SizeFor(float windowWidth, float windowHeight, float match) {
