@@ -1,5 +1,6 @@
 # The web build's libraries: built by scripts/web into WOB_WEB_DEPS, offered under the same
-# target names the native build gets from its packages, so the rest of the build is shared.
+# target names the native build gets from its packages, so the rest of the build is shared
+# (Bullet is built from source by both: cmake/bullet.cmake).
 if(NOT WOB_WEB_DEPS)
   message(FATAL_ERROR "the web build is made by ./scripts/web (it builds the libraries first)")
 endif()
@@ -17,8 +18,6 @@ endfunction()
 wob_web_library(SQLite::SQLite3 ${WOB_WEB_DEPS}/include sqlite3)
 wob_web_library(nlohmann_json::nlohmann_json ${WOB_WEB_DEPS}/include)
 wob_web_library(CLI11::CLI11 ${WOB_WEB_DEPS}/include)
-wob_web_library(PkgConfig::BULLET ${WOB_WEB_DEPS}/include/bullet
-  BulletDynamics BulletCollision LinearMath)
 wob_web_library(PkgConfig::SDL2 ${WOB_WEB_DEPS}/include/SDL2 SDL2)
 # Debian's libimgui links libstb, which carries stb_image and friends; here both are ours.
 wob_web_library(PkgConfig::IMGUI ${WOB_WEB_DEPS}/include/imgui imgui stb)
