@@ -71,3 +71,16 @@ add_test(NAME web_browser COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/browser.cjs
 set_tests_properties(web_browser PROPERTIES ENVIRONMENT "NODE_PATH=${WOB_WEB_NODE_MODULES}"
   TIMEOUT 300)
 set_tests_properties(web_core PROPERTIES TIMEOUT 300)
+
+# One run on both builds: the same sim natively and under node, trace for trace
+# (tests/web/same-run.cjs), one test a case. Off until both builds step alike; the native
+# program is the one scripts/web finds in build/.
+option(WOB_SAME_RUN_TESTS "Compare the web build's runs with the native build's, byte for byte" OFF)
+set(WOB_NATIVE_WOBBALON "" CACHE FILEPATH "The native wobbalon the web build's runs are compared with")
+if(WOB_SAME_RUN_TESTS)
+  foreach(case play-expert play-person rivals-hazards battle)
+    add_test(NAME web_same_run_${case} COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/same-run.cjs
+      ${WOB_NATIVE_WOBBALON} $<TARGET_FILE:wobbalon-node> ${CMAKE_SOURCE_DIR}/data ${case})
+    set_tests_properties(web_same_run_${case} PROPERTIES TIMEOUT 600)
+  endforeach()
+endif()
