@@ -61,8 +61,9 @@ function clip(line, around) {
   return (from > 0 ? '…' : '') + line.slice(from, from + 500) + (line.length > from + 500 ? '…' : '');
 }
 
-// Null when the traces agree, else a report of the first line that does not.
-function compare(native, wasm) {
+// Null when the traces agree, else a report of the first line that does not (`left` and
+// `right` name the sides).
+function compare(native, wasm, left = 'native', right = 'wasm') {
   const a = native.split('\n'), b = wasm.split('\n');
   let i = 0;
   while (i < a.length && i < b.length && a[i] === b[i]) ++i;
@@ -71,11 +72,13 @@ function compare(native, wasm) {
   let col = 0;
   while (col < lineA.length && lineA[col] === lineB[col]) ++col;
   const step = (l) => (/"step":(\d+)/.exec(l) || [])[1] ?? '?';
-  const report = [`${i} lines agree; line ${i + 1} differs (step ${step(lineA)} native, ` +
-    `${step(lineB)} wasm)`, `  native: ${clip(lineA, col)}`, `  wasm:   ${clip(lineB, col)}`];
+  const pad = Math.max(left.length, right.length) + 1;
+  const report = [`${i} lines agree; line ${i + 1} differs (step ${step(lineA)} ${left}, ` +
+    `${step(lineB)} ${right})`, `  ${(left + ':').padEnd(pad)} ${clip(lineA, col)}`,
+    `  ${(right + ':').padEnd(pad)} ${clip(lineB, col)}`];
   try {
     const diff = differences(JSON.parse(lineA), JSON.parse(lineB));
-    if (diff.length) report.push('  fields (native | wasm):', ...diff.map((d) => `    ${d}`));
+    if (diff.length) report.push(`  fields (${left} | ${right}):`, ...diff.map((d) => `    ${d}`));
   } catch (e) {
     // not two records: the lines above say it
   }
@@ -140,4 +143,5 @@ function main() {
   process.exit(failed ? 1 : 0);
 }
 
-main();
+module.exports = { compare };
+if (require.main === module) main();
