@@ -187,15 +187,15 @@ const message = (page) => until(page,
   30000, 'message');
 
 // The page's run on `?record`, played by touch for about 22 s of game time: a push ahead and
-// a hold, a turn, a lift, a tap on SOUND, a second push. Its trace, up to the step it was
-// taken at, must be the trace of `sim` replaying its recording, byte for byte, on each program
-// in `replayers` ([name, command...]).
+// a hold, a turn, a lift, a tap on SOUND, a second push; then saved by `?dev`'s button. Its
+// trace, up to the step it was saved at, must be the trace of `sim` replaying the saved file,
+// byte for byte, on each program in `replayers` ([name, command...]).
 async function recordedRun(browser, url, replayers, figures) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(PHONE);
   const trace = new Trace(page);
-  await loadPlayScene(page, trace, () => page.goto(`${url}?record&trace`));
+  await loadPlayScene(page, trace, () => page.goto(`${url}?record&trace&dev`));
   const stepNow = async () => Number(/ (\d+) steps/.exec(await read(page, 'Module.wobRecording()'))[1]);
   const at = (fx, fy) => ({ x: PHONE.width * fx, y: PHONE.height * fy });
   // What the finger does and when, in steps; drags are spread over the steps they take.
@@ -236,8 +236,20 @@ async function recordedRun(browser, url, replayers, figures) {
       await sleep(20);
     }
   }
-  const recording = await read(page, 'Module.wobRecording()');
+  // The file the player would send: what `?dev`'s button saves.
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'wob-recorded-'));
+  const input = path.join(work, 'wobbalon-run.txt');
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: work,
+    browserContextId: context.id });
+  await page.click('#save-run');
+  for (const end = Date.now() + 10000; !fs.existsSync(input); await sleep(50)) {
+    if (Date.now() > end) throw new Error('Save run saved no file');
+  }
+  await sleep(200);  // written whole
+  const recording = fs.readFileSync(input, 'utf8');
   const steps = Number(/ (\d+) steps/.exec(recording)[1]);
+  assert.ok(steps >= END, `the saved run has ${steps} steps`);
   const pageLines = trace.lines.slice();
   await context.close();
 
@@ -246,9 +258,6 @@ async function recordedRun(browser, url, replayers, figures) {
     assert.ok(lines.some((l) => l.split(' ')[1] === verb), `a ${verb} line in the recording:\n${recording}`);
   }
   figures.recorded = { steps, lines: lines.filter((l) => /^\d/.test(l)).length };
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'wob-recorded-'));
-  const input = path.join(work, 'recording.txt');
-  fs.writeFileSync(input, recording);
   // Both sides up to the step the recording was taken at; the replay's closing record is its own.
   const upTo = (text) => text.filter((l) => Number(/"step":(\d+)/.exec(l)[1]) < steps &&
     !l.includes('"kind":"end"')).join('\n');
