@@ -82,6 +82,18 @@ function compare(native, wasm, left = 'native', right = 'wasm') {
   } catch (e) {
     // not two records: the lines above say it
   }
+  // Where the game itself first went another way (a log line, an event), past the looks.
+  if (lineA.includes('"kind":"inspect"') || lineB.includes('"kind":"inspect"')) {
+    const events = (lines) => lines.slice(i).filter((l) => !l.includes('"kind":"inspect"'));
+    const ea = events(a), eb = events(b);
+    let j = 0;
+    while (j < ea.length && j < eb.length && ea[j] === eb[j]) ++j;
+    if (j < ea.length || j < eb.length) {
+      const ex = ea[j] ?? '(the trace ends)', ey = eb[j] ?? '(the trace ends)';
+      report.push(`  the first record besides the looks that differs (step ${step(ex)} ${left}, ` +
+        `${step(ey)} ${right}):`, `    ${left}: ${clip(ex, 0)}`, `    ${right}: ${clip(ey, 0)}`);
+    }
+  }
   return report.join('\n');
 }
 
