@@ -24,7 +24,11 @@ const options = { recordedOnly: false };
 for (let i = 3; i < process.argv.length; ++i) {
   const a = process.argv[i];
   if (a === '--recorded-only') options.recordedOnly = true;
-  else if (['--node', '--data', '--native'].includes(a)) options[a.slice(2)] = path.resolve(process.argv[++i]);
+  else if (['--node', '--data', '--native'].includes(a)) {
+    const value = process.argv[++i];
+    if (!value) throw new Error(`browser.cjs: ${a} names no program or folder (is the native build there?)`);
+    options[a.slice(2)] = path.resolve(value);
+  }
   else throw new Error(`browser.cjs: unknown argument ${a}`);
 }
 

@@ -99,6 +99,11 @@ function compare(native, wasm, left = 'native', right = 'wasm') {
 
 function main() {
   const [nativeArg, nodeArg, dataArg, ...wanted] = process.argv.slice(2);
+  if (nativeArg === '') {
+    console.error('same-run: no native wobbalon given: build it in build/ first, then the web ' +
+      'build (./scripts/web --build) passes it as WOB_NATIVE_WOBBALON');
+    process.exit(2);
+  }
   if (!nativeArg || !nodeArg || !dataArg) {
     console.error('usage: node same-run.cjs NATIVE_WOBBALON WOBBALON_NODE_JS DATA_DIR [CASE...]');
     process.exit(2);
