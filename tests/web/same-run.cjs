@@ -1,15 +1,15 @@
 // One run, two builds: the same `sim` natively and as WebAssembly under node must write the same
 // trace, byte for byte. Each case looks at the bubble (and the rivals' or fighters' torsos)
 // every 50 steps, so a drift shows in positions long before it changes an event.
-//   node same-run.cjs NATIVE_WOBBALON WOBBALON_NODE_JS DATA_DIR [CASE...]
+//   node same-run.cjs NATIVE_WOBBALON WOBBALON_NODE_JS DATA_DIR [--every N] [--steps N] [CASE...]
 // With no CASE every case runs. A failing case keeps both traces and says where they are.
+// For a hunt, `--every 1 --steps 60` looks at every step of a shorter run.
 'use strict';
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 
-const EVERY = 50;
 const RIVALS = Array.from({ length: 9 }, (_, i) => `Rival${i + 1}/bod`);
 
 // Each case: the sim's arguments, what it inspects, and the store keys it starts from.
@@ -31,9 +31,9 @@ const CASES = {
   },
 };
 
-function inputScript(c, steps) {
+function inputScript(c, steps, every) {
   const lines = [];
-  for (let s = EVERY; s < steps; s += EVERY) for (const name of c.look) lines.push(`${s} inspect ${name}`);
+  for (let s = every; s < steps; s += every) for (const name of c.look) lines.push(`${s} inspect ${name}`);
   return lines.join('\n') + '\n';
 }
 
@@ -98,7 +98,22 @@ function compare(native, wasm, left = 'native', right = 'wasm') {
 }
 
 function main() {
-  const [nativeArg, nodeArg, dataArg, ...wanted] = process.argv.slice(2);
+  const [nativeArg, nodeArg, dataArg, ...rest] = process.argv.slice(2);
+  let every = 50, stepsOverride = 0;
+  const wanted = [];
+  for (let i = 0; i < rest.length; ++i) {
+    if (rest[i] === '--every' || rest[i] === '--steps') {
+      const n = Number(rest[++i]);
+      if (!Number.isInteger(n) || n < 1) {
+        console.error(`same-run: ${rest[i - 1]} takes a whole number of steps, got ${rest[i]}`);
+        process.exit(2);
+      }
+      if (rest[i - 1] === '--every') every = n;
+      else stepsOverride = n;
+    } else {
+      wanted.push(rest[i]);
+    }
+  }
   if (nativeArg === '') {
     console.error('same-run: no native wobbalon given: build it in build/ first, then the web ' +
       'build (./scripts/web --build) passes it as WOB_NATIVE_WOBBALON');
@@ -126,12 +141,15 @@ function main() {
   for (const name of names) {
     const c = CASES[name];
     const work = fs.mkdtempSync(path.join(os.tmpdir(), `wob-same-${name}-`));
-    const steps = Number(c.args[c.args.indexOf('--steps') + 1]);
+    const at = c.args.indexOf('--steps');
+    const caseArgs = c.args.slice();
+    if (stepsOverride) caseArgs[at + 1] = String(stepsOverride);
+    const steps = Number(caseArgs[at + 1]);
     const input = path.join(work, 'input.txt');
-    fs.writeFileSync(input, inputScript(c, steps));
+    fs.writeFileSync(input, inputScript(c, steps, every));
     const traces = {};
     for (const [side, command] of [['native', native], ['wasm', wasm]]) {
-      const args = ['sim', '--data', data, '--input', input, ...c.args];
+      const args = ['sim', '--data', data, '--input', input, ...caseArgs];
       if (c.store) {
         // The same starting store on both sides, each its own copy (the run writes to it).
         const store = path.join(work, `${side}.db`);
@@ -150,7 +168,7 @@ function main() {
     const took = `native ${traces.native.ms} ms, wasm ${traces.wasm.ms} ms`;
     if (problem) {
       ++failed;
-      console.log(`FAIL ${name}: sim ${c.args.join(' ')}\n${problem}\n  traces kept: ` +
+      console.log(`FAIL ${name}: sim ${caseArgs.join(' ')}\n${problem}\n  traces kept: ` +
         `${traces.native.file} ${traces.wasm.file} (${took})`);
     } else {
       console.log(`ok ${name}: ${lines} lines alike (${took})`);
