@@ -61,10 +61,13 @@ const Binary kBinary[] = {
     {"Hypot", Hypot, ::hypotf, -100, 100, -100, 100},
 };
 
+// Four sums, so that adding up the results is not the chain that sets the pace.
 void RunUnary(benchmark::State& state, float (*f)(float), std::vector<float> in) {
   for (auto _ : state) {
-    float sum = 0;
-    for (float x : in) sum += f(x);
+    float sum[4] = {};
+    for (int i = 0; i < kArguments; i += 4) {
+      for (int j = 0; j < 4; ++j) sum[j] += f(in[i + j]);
+    }
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kArguments);
@@ -73,8 +76,10 @@ void RunUnary(benchmark::State& state, float (*f)(float), std::vector<float> in)
 void RunBinary(benchmark::State& state, float (*f)(float, float), std::vector<float> a,
                std::vector<float> b) {
   for (auto _ : state) {
-    float sum = 0;
-    for (int i = 0; i < kArguments; ++i) sum += f(a[i], b[i]);
+    float sum[4] = {};
+    for (int i = 0; i < kArguments; i += 4) {
+      for (int j = 0; j < 4; ++j) sum[j] += f(a[i + j], b[i + j]);
+    }
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kArguments);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "maths/Kernels.h"
 #include "maths/Maths.h"
 
 namespace m = wob::math;
@@ -38,8 +39,10 @@ float wob_logf(float x) {
 float wob_powf(float x, float y) {
   return m::Pow(x, y);
 }
-// The remainder is exact in IEEE arithmetic, so every C library returns the same bits.
+// The remainder is exact in IEEE arithmetic, so every C library returns the same number; not
+// the same NaN, though (fmod(1, 0), fmod(inf, 2), a NaN passed in), hence the one quiet NaN.
 float wob_fmodf(float x, float y) {
-  return std::fmod(x, y);
+  float r = std::fmod(x, y);
+  return wob::math::kernel::IsNaN(r) ? wob::math::kernel::kNaN : r;
 }
 }

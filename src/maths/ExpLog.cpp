@@ -20,7 +20,7 @@ float Exp2Clamped(double t) {
 
 // Integer test for a finite float: 0 not an integer, 1 odd, 2 even.
 int IntegerKind(float y) {
-  float a = std::bit_cast<float>(AbsBits(y));
+  float a = BitCast<float>(AbsBits(y));
   if (a >= 0x1p24f) return 2;  // every float this large is even
   float whole = std::trunc(a);
   if (whole != a) return 0;
@@ -40,7 +40,7 @@ float LogIn(float x, double perBinaryDigit) {
 float PowSpecial(float x, float y) {
   if (y == 0 || x == 1) return 1.0f;
   if (IsNaN(x) || IsNaN(y)) return kNaN;
-  float ax = std::bit_cast<float>(AbsBits(x));
+  float ax = BitCast<float>(AbsBits(x));
   if (!IsFinite(y)) {
     if (ax == 1) return 1.0f;
     return (ax > 1) == (y > 0) ? kInf : 0.0f;

@@ -16,7 +16,7 @@ struct Folded {
   double angle;  // asin |x| if near, else acos |x|
 };
 Folded Fold(float x) {
-  double a = std::bit_cast<float>(AbsBits(x));
+  double a = BitCast<float>(AbsBits(x));
   bool near = a <= 0.5;
   double far = (1.0 - a) * 0.5;
   double z = near ? a * a : far;
@@ -45,14 +45,14 @@ float Acos(float x) {
 
 float Atan(float x) {
   if (IsNaN(x)) return kNaN;
-  float a = std::bit_cast<float>(AbsBits(x));
+  float a = BitCast<float>(AbsBits(x));
   double v = a == kInf ? kHalfPi : AtanRatio(a, 1.0);
   return FlipSign(static_cast<float>(v), SignBit(x));
 }
 
 float Atan2(float y, float x) {
   if (IsNaN(x) || IsNaN(y)) return kNaN;
-  float ay = std::bit_cast<float>(AbsBits(y)), ax = std::bit_cast<float>(AbsBits(x));
+  float ay = BitCast<float>(AbsBits(y)), ax = BitCast<float>(AbsBits(x));
   bool left = SignBit(x);  // -0 counts as left, so atan2(+-0, -0) = +-pi
   double v;
   if (ay == kInf || ax == kInf) {

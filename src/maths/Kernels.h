@@ -4,11 +4,20 @@
 // the bit helpers they need. Polynomials and tables come from scripts/maths-fit. Polynomials
 // are evaluated in pairs (Estrin's scheme) rather than one long chain, for speed.
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace wob::math::kernel {
+
+// std::bit_cast, which the web build's standard library does not have yet.
+template <typename To, typename From>
+inline To BitCast(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 inline constexpr double kPi = 0x1.921fb54442d18p+1;
 inline constexpr double kHalfPi = 0x1.921fb54442d18p+0;
@@ -20,7 +29,7 @@ inline constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 inline constexpr float kInf = std::numeric_limits<float>::infinity();
 
 inline uint32_t Bits(float x) {
-  return std::bit_cast<uint32_t>(x);
+  return BitCast<uint32_t>(x);
 }
 inline bool SignBit(float x) {
   return (Bits(x) >> 31) != 0;
@@ -37,7 +46,7 @@ inline bool IsFinite(float x) {
 }
 // x with its sign flipped when `negative` is 1, without a branch.
 inline float FlipSign(float x, uint32_t negative) {
-  return std::bit_cast<float>(Bits(x) ^ (negative << 31));
+  return BitCast<float>(Bits(x) ^ (negative << 31));
 }
 
 // Round to the nearest integer, ties to even, for |x| < 2^51: adding and taking away 1.5*2^52
@@ -176,11 +185,11 @@ inline constexpr LogSlot kLogSlots[64] = {
 };
 inline double Log2Kernel(double x) {
   constexpr uint64_t kStart = 0x3fe6800000000000ull;  // 0.703125
-  uint64_t bits = std::bit_cast<uint64_t>(x);
+  uint64_t bits = BitCast<uint64_t>(x);
   uint64_t from = bits - kStart;
   int64_t k = static_cast<int64_t>(from) >> 52;
   const LogSlot& slot = kLogSlots[(from >> 46) & 63];
-  double z = std::bit_cast<double>(bits - (static_cast<uint64_t>(k) << 52));
+  double z = BitCast<double>(bits - (static_cast<uint64_t>(k) << 52));
   double r = z * slot.invC - 1.0;
   double r2 = r * r;
   double p = (0x1.71547652b82dbp+0 + -0x1.71547652a5de5p-1 * r) +
@@ -206,12 +215,11 @@ inline double Exp2Kernel(double t) {
   double n = RoundToInt(t * 32);
   double f = t - n * (1.0 / 32);
   int64_t i = static_cast<int64_t>(n);
-  uint64_t scaled =
-      std::bit_cast<uint64_t>(kTwoToSlot[i & 31]) + (static_cast<uint64_t>(i >> 5) << 52);
+  uint64_t scaled = BitCast<uint64_t>(kTwoToSlot[i & 31]) + (static_cast<uint64_t>(i >> 5) << 52);
   double f2 = f * f;
   double p = (0x1.62e42fef8ce36p-1 + 0x1.ebfbdff821d7bp-3 * f) +
              f2 * (0x1.c6b13fb7ac895p-5 + 0x1.3b2b095d8141cp-7 * f);
-  double s = std::bit_cast<double>(scaled);
+  double s = BitCast<double>(scaled);
   return s + s * f * p;
 }
 

@@ -49,53 +49,64 @@ struct Reduced {
   return {static_cast<double>(static_cast<int64_t>(fraction)) * kHalfPiOver2To64, quad & 3};
 }
 
-// For a finite x; the sign is left to the caller (r is for |x|). Below pi/4 k is 0 and r is
-// x exactly.
-inline Reduced Reduce(float x) {
+// The reduction of |x| for a finite x, and whether it was one (an infinity or a NaN has none).
+// One comparison decides in the common case, so the checks for the rare ones come after it.
+struct Reduction {
+  Reduced t;
+  bool finite;
+};
+inline Reduction Reduce(float x) {
   uint32_t absBits = AbsBits(x);
-  float a = std::bit_cast<float>(absBits);
-  if (a >= kShortReductionLimit) return ReduceLarge(absBits);
+  if (absBits >= Bits(kShortReductionLimit)) {
+    if (absBits >= 0x7f800000u) return {{0, 0}, false};
+    return {ReduceLarge(absBits), true};
+  }
+  // Below pi/4 k is 0 and r is |x| exactly.
+  float a = BitCast<float>(absBits);
   double k = RoundToInt(a * kTwoOverPi);
   double r = (a - k * kHalfPiHigh) - k * kHalfPiLow;
-  return {r, static_cast<unsigned>(static_cast<int>(k)) & 3};
+  return {{r, static_cast<unsigned>(static_cast<int>(k)) & 3}, true};
 }
 
-// sin(|x|) shifted by `turn` quarter turns, negated when `negative` is 1. r and 1 pick the
-// polynomial through a blend (r*1 + 0 or r*0 + 1, both exact) rather than a branch, which
-// random angles mispredict; rounding is symmetric, so the sign can go on last.
+// sin(|x|) shifted by `turn` quarter turns, negated when `negative` is 1, as a (1 + z P(z))
+// with a = +-r or +-1: the factor comes from a blend (r*1 + 0 or r*0 + 1, both exact, with
+// the sign in it) rather than a branch, which random angles mispredict. A product, not a sum,
+// so that sin(-0) stays -0.
 float SinTurned(const Reduced& t, unsigned turn, uint32_t negative) {
-  unsigned quad = t.quad + turn;
-  double odd = quad & 1;
-  double a = t.r * (1 - odd) + odd;
-  double v = SinCosKernel(a, t.r * t.r, kSinCosPolys[quad & 1]);
-  return FlipSign(static_cast<float>(v), ((quad >> 1) & 1) ^ negative);
+  static constexpr double kBlend[8][2] = {{1, 0},     {-1, -0.0}, {0, 1},     {-0.0, -1},
+                                          {-1, -0.0}, {1, 0},     {-0.0, -1}, {0, 1}};
+  unsigned quad = (t.quad + turn) & 3;
+  const double* blend = kBlend[quad * 2 + negative];
+  double a = t.r * blend[0] + blend[1];
+  double z = t.r * t.r;
+  const double* c = kSinCosPolys[quad & 1].c;
+  double z2 = z * z;
+  double q = (c[0] + c[1] * z) + z2 * ((c[2] + c[3] * z) + z2 * c[4]);
+  return static_cast<float>(a * (1 + z * q));
 }
 
 }  // namespace
 
 float Sin(float x) {
-  if (!IsFinite(x)) return kNaN;
-  return SinTurned(Reduce(x), 0, SignBit(x));
+  Reduction t = Reduce(x);
+  return t.finite ? SinTurned(t.t, 0, SignBit(x)) : kNaN;
 }
 
 float Cos(float x) {
-  if (!IsFinite(x)) return kNaN;
-  return SinTurned(Reduce(x), 1, 0);
+  Reduction t = Reduce(x);
+  return t.finite ? SinTurned(t.t, 1, 0) : kNaN;
 }
 
 void SinCos(float x, float& sine, float& cosine) {
-  if (!IsFinite(x)) {
-    sine = cosine = kNaN;
-    return;
-  }
-  Reduced t = Reduce(x);
-  sine = SinTurned(t, 0, SignBit(x));
-  cosine = SinTurned(t, 1, 0);
+  Reduction t = Reduce(x);
+  sine = t.finite ? SinTurned(t.t, 0, SignBit(x)) : kNaN;
+  cosine = t.finite ? SinTurned(t.t, 1, 0) : kNaN;
 }
 
 float Tan(float x) {
-  if (!IsFinite(x)) return kNaN;
-  Reduced t = Reduce(x);
+  Reduction red = Reduce(x);
+  if (!red.finite) return kNaN;
+  const Reduced& t = red.t;
   double z = t.r * t.r;
   double s = SinCosKernel(t.r, z, kSinPoly), c = SinCosKernel(1, z, kCosPoly);
   // tan has period pi: odd quadrants give -cot.

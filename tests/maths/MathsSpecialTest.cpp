@@ -241,7 +241,11 @@ TEST(BulletMaths, CNamesGiveTheSameBits) {
   }
   EXPECT_EQ(wob_fmodf(7.5f, 2.0f), 1.5f);
   EXPECT_EQ(Bits(wob_fmodf(-7.5f, 2.0f)), Bits(-1.5f));
-  EXPECT_TRUE(std::isnan(wob_fmodf(1.0f, 0.0f)));
+  // The C libraries agree on the remainder but not on the NaN it makes.
+  for (auto [x, y] : {std::pair{1.0f, 0.0f}, std::pair{kInf, 2.0f}, std::pair{kOtherNaN, 1.0f},
+                      std::pair{1.0f, kOtherNaN}}) {
+    EXPECT_EQ(Bits(wob_fmodf(x, y)), Bits(kNaN)) << x << ", " << y;
+  }
 }
 
 }  // namespace
