@@ -67,7 +67,30 @@ set_target_properties(wobbalon-node PROPERTIES SUFFIX .js)
 enable_testing()
 add_test(NAME web_core COMMAND node --no-experimental-fetch
   ${CMAKE_SOURCE_DIR}/tests/web/core.cjs $<TARGET_FILE:wobbalon-node> ${CMAKE_SOURCE_DIR}/data)
-add_test(NAME web_browser COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/browser.cjs ${WOB_WEB_SITE})
+# The page's recorded run is replayed by the node program here (the same WebAssembly).
+add_test(NAME web_browser COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/browser.cjs ${WOB_WEB_SITE}
+  --node $<TARGET_FILE:wobbalon-node> --data ${CMAKE_SOURCE_DIR}/data)
 set_tests_properties(web_browser PROPERTIES ENVIRONMENT "NODE_PATH=${WOB_WEB_NODE_MODULES}"
-  TIMEOUT 300)
+  TIMEOUT 600)
 set_tests_properties(web_core PROPERTIES TIMEOUT 300)
+
+# One run on both builds: the same sim natively and under node, trace for trace
+# (tests/web/same-run.cjs), one test a case. Off until both builds step alike; the native
+# program is the one scripts/web finds in build/.
+option(WOB_SAME_RUN_TESTS "Compare the web build's runs with the native build's, byte for byte" OFF)
+set(WOB_NATIVE_WOBBALON "" CACHE FILEPATH "The native wobbalon the web build's runs are compared with")
+if(WOB_SAME_RUN_TESTS)
+  if(NOT WOB_NATIVE_WOBBALON)
+    message(WARNING "WOB_SAME_RUN_TESTS: no WOB_NATIVE_WOBBALON, the same-run tests will fail")
+  endif()
+  foreach(case play-expert play-person rivals-hazards battle)
+    add_test(NAME web_same_run_${case} COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/same-run.cjs
+      "${WOB_NATIVE_WOBBALON}" $<TARGET_FILE:wobbalon-node> ${CMAKE_SOURCE_DIR}/data ${case})
+    set_tests_properties(web_same_run_${case} PROPERTIES TIMEOUT 600)
+  endforeach()
+  # The page's recorded run replayed natively.
+  add_test(NAME web_browser_same_run COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/browser.cjs
+    ${WOB_WEB_SITE} --recorded-only --native "${WOB_NATIVE_WOBBALON}" --data ${CMAKE_SOURCE_DIR}/data)
+  set_tests_properties(web_browser_same_run PROPERTIES
+    ENVIRONMENT "NODE_PATH=${WOB_WEB_NODE_MODULES}" TIMEOUT 600)
+endif()

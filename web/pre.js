@@ -5,6 +5,32 @@ var wobQuery = new URLSearchParams(location.search);
 // debug log; `?dev` lets Escape and F1 through (F1 opens the developer panel).
 Module['wobTrace'] = wobQuery.has('trace');
 Module['wobLog'] = wobQuery.has('log');
+// `?record` plays the run as `wobbalon sim` does (a frame of 1/60 s each animation frame, seed
+// 1, a fresh store in memory, ads that close themselves) and records the finger as an input
+// script: Module.wobRecording() gives it, and with `?dev` a button saves it as a file that
+// `wobbalon sim --input FILE` replays.
+Module['wobRecord'] = wobQuery.has('record');
+Module['wobRecording'] = function () {
+  return Module.ccall('wob_recording', 'string', [], []);
+};
+Module['wobSaveRecording'] = function () {
+  var link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([Module['wobRecording']()], { type: 'text/plain' }));
+  link.download = 'wobbalon-run.txt';
+  link.click();
+  setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
+};
+if (Module['wobRecord'] && wobQuery.has('dev')) {
+  var wobSave = document.createElement('button');
+  wobSave.id = 'save-run';
+  wobSave.type = 'button';
+  wobSave.textContent = 'Save run';
+  wobSave.style.cssText = 'position:fixed;top:8px;left:50%;transform:translateX(-50%);' +
+    'z-index:5;font:14px system-ui,sans-serif;padding:6px 14px;border:0;border-radius:16px;' +
+    'background:rgba(0,0,0,0.45);color:#fff';
+  wobSave.addEventListener('click', Module['wobSaveRecording']);
+  document.body.appendChild(wobSave);
+}
 if (!wobQuery.has('dev')) {
   ['keydown', 'keyup', 'keypress'].forEach(function (type) {
     addEventListener(type, function (e) {

@@ -41,11 +41,16 @@ void RunCommand(Engine& engine, const ScriptCommand& c);
 // is its and the script has only tap, call and inspect lines.
 class ScriptSource : public InputSource {
  public:
+  // Where the script's finger touches the reference canvas: its middle.
+  static constexpr float kFingerX = 540, kFingerY = 960;
+
   ScriptSource(Engine& engine, std::vector<ScriptCommand> commands, InputSource* finger = nullptr);
   // The first press, move or release line, which a script beside a finger may not have.
   static const ScriptCommand* FirstPointerCommand(const std::vector<ScriptCommand>& commands);
   void Sample(Input& input, int nextStep) override;
   bool Finished() const { return next_ >= commands_.size(); }
+  // A command after the others (a recording's next line); its step must not be earlier.
+  void Append(ScriptCommand c) { commands_.push_back(std::move(c)); }
 
  private:
   void Run(const ScriptCommand& c);
@@ -53,7 +58,7 @@ class ScriptSource : public InputSource {
   std::vector<ScriptCommand> commands_;
   InputSource* finger_ = nullptr;
   size_t next_ = 0;
-  PointerState pointer_{false, 540, 960};
+  PointerState pointer_{false, kFingerX, kFingerY};
   std::optional<std::pair<float, float>> axes_;
 };
 

@@ -17,6 +17,10 @@ struct PlayOptions {
   std::ostream* trace = nullptr;  // the trace from the first scene on; none when null
   bool multisample = true;        // when the driver allows and no screenshot is asked for
   bool log = true;                // the game's debug log on stderr
+  // The run as `sim` runs it, recorded as an input script: fixed frames of 1/60 s, no game
+  // held under an ad (the ads close themselves), seed 1 unless given, the finger through an
+  // InputRecorder onto the reference canvas. The caller gives it a fresh store.
+  bool record = false;
 };
 
 // Parses "WxH" into width and height; false when malformed or out of 100..8192.

@@ -9,6 +9,7 @@
 
 #include "app/DeveloperPanel.h"
 #include "app/Game.h"
+#include "app/InputRecorder.h"
 #include "backends/gles/Png.h"
 #include "backends/gles/Renderer.h"
 #include "backends/sdl/SdlAudio.h"
@@ -106,11 +107,14 @@ std::unique_ptr<PlaySession> PlaySession::Start(const PlayOptions& options, int*
   GameOptions go;
   go.dataDir = options.data;
   go.storePath = options.store.empty() ? DefaultStore() : options.store;
+  // A recorded run starts as `sim` does: its seed, and ads that close themselves.
   go.seed =
-      options.seed
-          ? options.seed
+      options.seed ? options.seed
+      : options.record
+          ? 1
           : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  go.simulated = false;
+  go.simulated = options.record;
+  s->seed_ = go.seed;
   try {
     s->game_ = std::make_unique<Game>(go);
   } catch (const std::exception& e) {
@@ -127,7 +131,12 @@ std::unique_ptr<PlaySession> PlaySession::Start(const PlayOptions& options, int*
     std::cerr << "play: no sound (" << error << ")\n";
   }
 
-  s->screen_ = std::make_unique<ScreenInput>(engine, *s->pointer_);
+  InputSource* finger = s->pointer_.get();
+  if (options.record) {
+    s->recorder_ = std::make_unique<InputRecorder>(engine, *s->pointer_);
+    finger = s->recorder_.get();
+  }
+  s->screen_ = std::make_unique<ScreenInput>(engine, *finger);
   engine.SetInputSource(s->screen_.get());
   engine.SetService<ScreenInput>(Borrow(*s->screen_));
 
@@ -161,7 +170,13 @@ bool PlaySession::Frame(int* status) {
   SDL_GetWindowSize(win, &winW, &winH);
   SDL_GL_GetDrawableSize(win, &pxW, &pxH);
   pointer_->SetWindowSize(winW, winH);
-  screen_->SetCanvasSize(Canvas::SizeFor(static_cast<float>(winW), static_cast<float>(winH)));
+  const Vec2 canvas = Canvas::SizeFor(static_cast<float>(winW), static_cast<float>(winH));
+  // A recording's finger is a script's, on the reference canvas as in `sim`.
+  if (recorder_) {
+    recorder_->SetCanvasSize(canvas);
+  } else {
+    screen_->SetCanvasSize(canvas);
+  }
   bool running = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -182,14 +197,15 @@ bool PlaySession::Frame(int* status) {
   // A stall (a dragged window, a debugger, a hidden tab) must not become a leap of game time.
   float dt = std::min(std::chrono::duration<float>(now - last_).count(), 0.1f);
   last_ = now;
-  if (options_.frames > 0) dt = 1.0f / 60;  // counted runs are repeatable
+  if (options_.frames > 0 || recorder_) dt = 1.0f / 60;  // counted runs are repeatable
 
   int stepsBefore = engine.GetTime().StepCount();
   auto t0 = Clock::now();
   try {
-    // A phone pauses the game under a full-screen ad; only the ad and its clock go on.
+    // A phone pauses the game under a full-screen ad; only the ad and its clock go on. A
+    // recorded run does not, as `sim` does not: its steps stay the script's.
     AdScreen* ads = engine.Service<AdScreen>();
-    if (ads && ads->State().showing) {
+    if (ads && ads->State().showing && !recorder_) {
       engine.RunHeldFrame(dt);
     } else {
       engine.RunFrame(dt);

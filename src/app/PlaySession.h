@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@ namespace wob {
 
 class Game;
 class DeveloperPanel;
+class InputRecorder;
 class ScreenInput;
 class SdlAudio;
 class SdlPointer;
@@ -31,6 +33,9 @@ class PlaySession {
   // Events, one frame of the game, render. False when the run is over; `status` says how.
   bool Frame(int* status);
   Game& game() { return *game_; }
+  // The finger's recording with `record`; null otherwise.
+  InputRecorder* recorder() { return recorder_.get(); }
+  uint64_t seed() const { return seed_; }
 
  private:
   struct Window;
@@ -42,12 +47,14 @@ class PlaySession {
   // Before the game: the engine's components still call them while it is torn down.
   std::unique_ptr<SdlAudio> audio_;
   std::unique_ptr<SdlPointer> pointer_;
+  std::unique_ptr<InputRecorder> recorder_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<ScreenInput> screen_;
   std::unique_ptr<gles::Renderer> renderer_;
   std::unique_ptr<DeveloperPanel> inspector_;
   std::chrono::steady_clock::time_point last_;
   int frame_ = 0;
+  uint64_t seed_ = 0;
 };
 
 }  // namespace wob

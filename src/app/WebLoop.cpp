@@ -5,11 +5,13 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/PlaySession.h"
 #include "platform/Engine.h"
@@ -20,10 +22,12 @@ namespace {
 
 PlaySession* running = nullptr;
 bool shown = false;
+constexpr const char* kRecordFolder = "/record";
 
 // The page's side (web/pre.js and index.html).
 EM_JS(int, TraceWanted, (), { return Module.wobTrace ? 1 : 0; });
 EM_JS(int, LogWanted, (), { return Module.wobLog ? 1 : 0; });
+EM_JS(int, RecordWanted, (), { return Module.wobRecord ? 1 : 0; });
 EM_JS(int, Paused, (), { return Module.wobPaused() ? 1 : 0; });
 EM_JS(void, Shown, (), { Module.wobShown(); });
 EM_JS(void, SaveProgress, (const char* entries),
@@ -114,15 +118,26 @@ int RunWebPlay(PlayOptions options) {
   // Phones draw at two or three pixels a point, where multisampling costs more than it
   // shows; a software renderer cannot afford it at all.
   options.multisample = false;
-  RestoreNewerCopy(options.store);
+  options.record = RecordWanted() != 0;
+  if (options.record) {
+    // A recorded run starts afresh, as `sim` does, in memory: the player's progress stays as
+    // it is.
+    std::error_code ec;
+    std::filesystem::create_directories(kRecordFolder, ec);
+    options.store = std::string(kRecordFolder) + "/progress.db";
+  } else {
+    RestoreNewerCopy(options.store);
+  }
   int status = 0;
   running = PlaySession::Start(options, &status).release();
   if (!running) {
     Ended(status);
     return status;
   }
-  running->game().store().SetCommitHook(Saved);
-  Saved();  // what the first scene's start wrote, and the restored copy
+  if (!options.record) {
+    running->game().store().SetCommitHook(Saved);
+    Saved();  // what the first scene's start wrote, and the restored copy
+  }
   emscripten_set_main_loop_arg(OneFrame, nullptr, 0, 0);
   return 0;
 }
@@ -134,6 +149,11 @@ int RunWebPlay(PlayOptions options) {
 extern "C" EMSCRIPTEN_KEEPALIVE int wob_command(const char* line) {
   if (!wob::running) return 1;
   try {
+    // A recorded run takes it at its next step, in the recording, where a replay runs it.
+    if (wob::InputRecorder* recorder = wob::running->recorder()) {
+      recorder->Queue(line);
+      return 0;
+    }
     for (const wob::ScriptCommand& c : wob::ParseInputScript(std::string("0 ") + line, "page")) {
       wob::RunCommand(wob::running->game().engine(), c);
     }
@@ -142,6 +162,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE int wob_command(const char* line) {
     return 1;
   }
   return 0;
+}
+
+// The recorded run so far as an input script (`?record`), for `sim --input`; empty when the
+// page does not record. The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* wob_recording() {
+  static std::string text;
+  text.clear();
+  if (wob::running && wob::running->recorder()) {
+    text = wob::running->recorder()->Recording(wob::running->game().engine().GetTime().StepCount(),
+                                               wob::running->seed());
+  }
+  return text.c_str();
 }
 
 #endif

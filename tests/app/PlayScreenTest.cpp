@@ -19,6 +19,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenInput.h"
 #include "platform/ui/Text.h"
 
 // The play screen as a player sees it: what is on it at each level, what covers what.
@@ -115,6 +116,28 @@ TEST_F(PlayScreenTest, TheControlsOfEachLevelStandClearOfEachOther) {
       EXPECT_LT(tag.y, button.y + button.height);
     }
   }
+}
+
+// A finger on a control of the play screen presses that control, on both canvases, while no
+// panel is up: the whole-screen dims behind the panels are no controls then.
+TEST_F(PlayScreenTest, AFingerOnEachControlPressesThatControl) {
+  Launch(12);
+  for (Vec2 canvas : {kCanvas, Canvas::SizeFor(1080, 2400)}) {
+    for (const char* name : {"SoundToggle", "RestartButton", "BattleButton", "SkinButton"}) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(Shown(name));
+      Rect r = RectOf(name, canvas);
+      Button* hit = ScreenInput::ControlAt(engine(), r.x + r.width / 2, r.y + r.height / 2, canvas);
+      ASSERT_NE(hit, nullptr);
+      EXPECT_EQ(hit->gameObject().Name(), name);
+    }
+  }
+  engine().Find("ResultManager")->GetComponent<ResultManager>()->ScaleResultCanvas();
+  Frames(30);
+  Rect r = RectOf("SoundToggle");
+  Button* hit = ScreenInput::ControlAt(engine(), r.x + r.width / 2, r.y + r.height / 2, kCanvas);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->gameObject().Name(), "ResultDim") << "the result panel's dim keeps the taps";
 }
 
 // The opening view shows the figure whole, hands and feet, and the junior lying beside it.

@@ -3,7 +3,11 @@
 // scene, steers by touch, starts its sound on the first touch, pauses when hidden, keeps
 // progress through reloads at any moment, plays on with the server gone, takes a new build,
 // and says so when WebGL 2 or a file is missing. Prints the load times and the frame rate.
-//   node browser.cjs SITE_DIR   (NODE_PATH must reach puppeteer-core)
+// A run played by touch on `?record` must replay as the same trace under `wobbalon sim`: as
+// WebAssembly under node (--node), and with --native also natively (--recorded-only skips
+// the rest).
+//   node browser.cjs SITE_DIR [--node WOBBALON_NODE_JS --data DATA_DIR] [--native WOBBALON]
+//     [--recorded-only]   (NODE_PATH must reach puppeteer-core)
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -11,9 +15,22 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
+const { spawnSync } = require('node:child_process');
 const { PLAY_SCENE, PHONE, serve, open, read, framesPerSecond } = require('./chromium.cjs');
+const { compare } = require('./same-run.cjs');
 
 const site = path.resolve(process.argv[2]);
+const options = { recordedOnly: false };
+for (let i = 3; i < process.argv.length; ++i) {
+  const a = process.argv[i];
+  if (a === '--recorded-only') options.recordedOnly = true;
+  else if (['--node', '--data', '--native'].includes(a)) {
+    const value = process.argv[++i];
+    if (!value) throw new Error(`browser.cjs: ${a} names no program or folder (is the native build there?)`);
+    options[a.slice(2)] = path.resolve(value);
+  }
+  else throw new Error(`browser.cjs: unknown argument ${a}`);
+}
 
 // Width, height and RGBA rows of a PNG (8-bit RGB or RGBA, as Chromium and our icons write them).
 function decodePng(buffer) {
@@ -93,6 +110,7 @@ async function until(page, expression, ms, what) {
 class Trace {
   constructor(page) {
     this.records = [];
+    this.lines = [];  // the records as written
     this.messages = [];
     this.waiters = [];
     page.on('console', (msg) => {
@@ -104,6 +122,7 @@ class Trace {
       } catch (e) {
         return;
       }
+      this.lines.push(text);
       this.waiters = this.waiters.filter((w) => !w());
     });
     page.on('pageerror', (e) => this.messages.push(`pageerror: ${e.message}`));
@@ -171,6 +190,98 @@ const message = (page) => until(page,
   "!document.getElementById('message').hidden && document.getElementById('why').textContent",
   30000, 'message');
 
+// The page's run on `?record`, played by touch for about 22 s of game time: a push ahead and
+// a hold, a turn, a lift, a tap on SOUND, a second push; then saved by `?dev`'s button. Its
+// trace, up to the step it was saved at, must be the trace of `sim` replaying the saved file,
+// byte for byte, on each program in `replayers` ([name, command...]).
+async function recordedRun(browser, url, replayers, figures) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(PHONE);
+  const trace = new Trace(page);
+  await loadPlayScene(page, trace, () => page.goto(`${url}?record&trace&dev`));
+  const stepNow = async () => Number(/ (\d+) steps/.exec(await read(page, 'Module.wobRecording()'))[1]);
+  const at = (fx, fy) => ({ x: PHONE.width * fx, y: PHONE.height * fy });
+  // What the finger does and when, in steps; drags are spread over the steps they take.
+  const plan = [];
+  const drag = (from, to, first, last) => {
+    for (let i = 1; i <= 8; ++i) {
+      const t = i / 8;
+      plan.push({ step: first + (last - first) * t, move: at(from[0] + (to[0] - from[0]) * t,
+        from[1] + (to[1] - from[1]) * t) });
+    }
+  };
+  plan.push({ step: 30, down: at(0.5, 0.6) });
+  drag([0.5, 0.6], [0.5, 0.47], 40, 70);
+  drag([0.5, 0.47], [0.62, 0.45], 300, 340);
+  plan.push({ step: 520, up: true });
+  plan.push({ step: 560, tap: { x: 51, y: 51 } });  // SOUND
+  plan.push({ step: 620, down: at(0.45, 0.65) });
+  drag([0.45, 0.65], [0.42, 0.5], 630, 660);
+  drag([0.42, 0.5], [0.5, 0.5], 850, 870);
+  plan.push({ step: 1000, up: true });
+  const END = 1100;
+  let looked = 0;
+  for (let next = 0; ;) {
+    const now = await stepNow();
+    // A look at the bubble now and then, as a line of the recording: a drift shows early.
+    if (now >= looked + 50) {
+      looked = now;
+      assert.equal(await read(page, "Module.ccall('wob_command', 'number', ['string'], ['inspect Bubble'])"), 0);
+    }
+    if (next === plan.length && now >= END) break;
+    if (next < plan.length && now >= plan[next].step) {
+      const p = plan[next++];
+      if (p.down) await page.touchscreen.touchStart(p.down.x, p.down.y);
+      if (p.move) await page.touchscreen.touchMove(p.move.x, p.move.y);
+      if (p.up) await page.touchscreen.touchEnd();
+      if (p.tap) await page.touchscreen.tap(p.tap.x, p.tap.y);
+    } else {
+      await sleep(20);
+    }
+  }
+  // The file the player would send: what `?dev`'s button saves.
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'wob-recorded-'));
+  const input = path.join(work, 'wobbalon-run.txt');
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: work,
+    browserContextId: context.id });
+  await page.click('#save-run');
+  for (const end = Date.now() + 10000; !fs.existsSync(input); await sleep(50)) {
+    if (Date.now() > end) throw new Error('Save run saved no file');
+  }
+  await sleep(200);  // written whole
+  const recording = fs.readFileSync(input, 'utf8');
+  const steps = Number(/ (\d+) steps/.exec(recording)[1]);
+  assert.ok(steps >= END, `the saved run has ${steps} steps`);
+  const pageLines = trace.lines.slice();
+  await context.close();
+
+  const lines = recording.split('\n');
+  for (const verb of ['press', 'move', 'release', 'tap', 'inspect']) {
+    assert.ok(lines.some((l) => l.split(' ')[1] === verb), `a ${verb} line in the recording:\n${recording}`);
+  }
+  figures.recorded = { steps, lines: lines.filter((l) => /^\d/.test(l)).length };
+  // Both sides up to the step the recording was taken at; the replay's closing record is its own.
+  const upTo = (text) => text.filter((l) => Number(/"step":(\d+)/.exec(l)[1]) < steps &&
+    !l.includes('"kind":"end"')).join('\n');
+  const played = upTo(pageLines);
+  const problems = [];
+  for (const [name, ...command] of replayers) {
+    const out = path.join(work, `${name}.trace`);
+    const r = spawnSync(command[0], [...command.slice(1), 'sim', '--data', options.data, '--seed', '1',
+      '--steps', String(steps), '--input', input, '--trace', out], { encoding: 'utf8', timeout: 300000 });
+    assert.equal(r.status, 0, `${name} replay: ${r.stderr}`);
+    const problem = compare(played, upTo(fs.readFileSync(out, 'utf8').trim().split('\n')), 'page', name);
+    if (problem) problems.push(`the ${name} replay of the page's run:\n${problem}`);
+  }
+  if (problems.length) {
+    fs.writeFileSync(path.join(work, 'page.trace'), played + '\n');
+    throw new Error(`${problems.join('\n')}\n  recording and traces kept in ${work}`);
+  }
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
 async function servedFiles(base, figures) {
   const index = await get(base);
   assert.equal(index.status, 200);
@@ -206,6 +317,11 @@ async function servedFiles(base, figures) {
 }
 
 async function main() {
+  const replayers = [];
+  if (options.node) replayers.push(['node', process.execPath, '--no-experimental-fetch', options.node]);
+  if (options.native) replayers.push(['native', options.native]);
+  if (replayers.length && !options.data) throw new Error('browser.cjs: a replay needs --data');
+  if (options.recordedOnly) return recordedOnly(replayers);
   // The site is served from a copy that the test can turn into a "new build".
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'wob-site-'));
   fs.cpSync(site, work, { recursive: true });
@@ -321,6 +437,8 @@ async function main() {
     // The game's page leaves: the pages below have the (shared) software renderer to themselves.
     await page.goto('about:blank');
 
+    if (replayers.length) await recordedRun(browser, server.url, replayers, figures);
+
     // Endings say so, on a page of their own (a fresh profile: no worker, no cache); `?dev` lets
     // the developer's keys through.
     const failures = [
@@ -373,7 +491,24 @@ async function main() {
     `${slow.firstFrame} ms (${(figures.sent / 1e6).toFixed(2)} MB sent; script and data by ` +
     `${slow.downloaded} ms, wasm compiled by ${slow.compiled}, game started by ${slow.started}); ` +
     `${figures.fps.toFixed(1)} frames/s at ${PHONE.width}x${PHONE.height} x${PHONE.deviceScaleFactor}; ` +
-    `the drag moved the figure ${figures.moved.toFixed(2)} m`);
+    `the drag moved the figure ${figures.moved.toFixed(2)} m` + recordedFigures(figures));
+}
+
+const recordedFigures = (figures) => (figures.recorded ? `; a recorded run of ` +
+  `${figures.recorded.steps} steps (${figures.recorded.lines} lines) replayed alike` : '');
+
+async function recordedOnly(replayers) {
+  if (!replayers.length) throw new Error('browser.cjs: --recorded-only needs --node or --native');
+  const server = await serve(site);
+  const { browser, close } = await open();
+  const figures = {};
+  try {
+    await recordedRun(browser, server.url, replayers, figures);
+  } finally {
+    await close();
+    await server.stop();
+  }
+  console.log(`web: ${recordedFigures(figures).slice(2)} by ${replayers.map((r) => r[0]).join(' and ')}`);
 }
 
 main().catch((e) => {

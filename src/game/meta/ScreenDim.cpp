@@ -5,12 +5,14 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
 namespace wob {
 
 void ScreenDim::OnStart() {
   image_ = GetComponent<Image>();
+  button_ = GetComponent<Button>();
   if (image_) image_->SetOpacity(0);
   OnFrame();
 }
@@ -23,6 +25,8 @@ void ScreenDim::OnFrame() {
   const float a = image_->Opacity();
   image_->SetOpacity(up ? std::min(alpha, a + step) : std::max(0.0f, a - step));
   image_->raycastTarget = up;
+  // Down, it is no control at all: over the whole screen it would take every tap.
+  if (button_) button_->interactable = up;
 }
 
 WOB_REGISTER(ScreenDim, t) {

@@ -5,6 +5,7 @@
 
 namespace wob {
 
+class Button;
 class Image;
 
 // The whole-screen dim behind a panel that pops by scale: it fades in while the panel is up
@@ -20,6 +21,7 @@ class ScreenDim : public Component {
 
  private:
   Ref<Image> image_;
+  Ref<Button> button_;
 };
 
 }  // namespace wob

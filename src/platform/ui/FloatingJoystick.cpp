@@ -14,9 +14,13 @@ std::pair<float, float> FloatingJoystick::Axes() const {
   if (auto scripted = in.ScriptedAxes()) {
     return {std::clamp(scripted->first, -1.0f, 1.0f), std::clamp(scripted->second, -1.0f, 1.0f)};
   }
+  return AxesFor(in.X() - in.DownX(), in.Y() - in.DownY());
+}
+
+std::pair<float, float> FloatingJoystick::AxesFor(float dx, float dy) const {
   float range = std::max(handleRange, 1.0f);
-  float h = (in.X() - in.DownX()) / range;
-  float v = (in.Y() - in.DownY()) / range;
+  float h = dx / range;
+  float v = dy / range;
   float m = std::sqrt(h * h + v * v);
   if (m <= deadZone) return {0, 0};
   if (m > 1) {

@@ -19,6 +19,8 @@ class FloatingJoystick : public Component {
   float Horizontal() const { return Axes().first; }
   float Vertical() const { return Axes().second; }
   std::pair<float, float> Axes() const;
+  // The axes for a finger (dx, dy) canvas units away from where it went down.
+  std::pair<float, float> AxesFor(float dx, float dy) const;
 
   // For drawing, in canvas units.
   bool Visible() const;
