@@ -31,10 +31,16 @@ std::string Number(double v) {
 double AxisStep(double top) {
   if (top <= 0) return 1;
   const double raw = top / 4;
-  // The power of ten at or below raw, by steps: exact, and no C library in the page.
+  // The power of ten at or below raw, by whole powers (exact up to 10^22) and one division
+  // for those below 1, so that raw = 0.001 finds 0.001 and not 0.0001.
   double magnitude = 1;
-  while (magnitude * 10 <= raw) magnitude *= 10;
-  while (magnitude > raw) magnitude /= 10;
+  if (raw >= 1) {
+    while (magnitude * 10 <= raw) magnitude *= 10;
+  } else {
+    double inverse = 1;
+    while (raw * inverse < 1) inverse *= 10;
+    magnitude = 1 / inverse;
+  }
   for (double m : {1.0, 2.0, 5.0, 10.0}) {
     if (raw <= m * magnitude) return m * magnitude;
   }

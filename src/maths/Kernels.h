@@ -93,7 +93,7 @@ inline double AsinKernel(double s, double z) {
        z2 * (0x1.6db6f5e9d0b98p-5 + 0x1.f1beb9c867b18p-6 * z)) +
       z4 * ((0x1.6f347e4a44c5dp-6 + 0x1.14eefea06d8d9p-6 * z) +
             z2 * (0x1.144d1f0d0554dp-6 + 0x1.17d722d86d4bep-10 * z) + z4 * 0x1.d06eddee004bep-6);
-  return s + s * z * p;
+  return s * (1 + z * p);  // the polynomial need not wait for s, often a square root
 }
 
 // atan(num/den) for 0 <= num, den finite, not both zero: one division, result in [0, pi/2].
