@@ -19,20 +19,14 @@ btTransform Blend(const btTransform& a, const btTransform& b, float t) {
 
 }  // namespace
 
+// Game code asked something of the body since the last step (the sync passes over the rest).
 void BulletWorld::ApplyPushes(BodyRec& r, float dt) {
   Rigidbody::Sim& s = r.rb->Backend();
   btRigidBody& b = *r.body;
   bool touched =
       s.pushed || s.velocityWritten || s.angularWritten || s.movePositionSet || s.moveRotationSet;
-  if (!touched && !s.wake && !s.sleepRequest) {
-    // Nothing asked of it (most bodies, most steps): nothing to apply or to clear, and
-    // Bullet's velocities are still the ones written back after the last step.
-    r.reportVelocity = s.velocity;
-    r.spinKnown = true;
-    return;
-  }
   if (s.movePositionSet || s.moveRotationSet) {
-    btTransform frame = b.getWorldTransform() * r.comInverse;
+    btTransform frame = r.Frame();
     btTransform target = frame;
     if (s.movePositionSet) target.setOrigin(ToBt(s.movePosition));
     if (s.moveRotationSet) target.setRotation(ToBt(s.moveRotation));
@@ -42,8 +36,9 @@ void BulletWorld::ApplyPushes(BodyRec& r, float dt) {
       r.kinMoving = true;
       r.writeKinematic = true;
     } else {
-      b.setWorldTransform(target * r.com);
-      b.setInterpolationWorldTransform(target * r.com);
+      btTransform pose = r.PoseOf(target);
+      b.setWorldTransform(pose);
+      b.setInterpolationWorldTransform(pose);
       b.updateInertiaTensor();
       r.moved = true;
     }
@@ -98,7 +93,7 @@ void BulletWorld::Simulate(float dt) {
 // the joints still hold the limbs together), riding triggers in place.
 void BulletWorld::PreparePass(BodyRec& r, int k, int n) {
   if (r.kinematic) {
-    if (r.kinMoving) r.body->setWorldTransform(Blend(r.kinFrom, r.kinTo, float(k) / n) * r.com);
+    if (r.kinMoving) r.body->setWorldTransform(r.PoseOf(Blend(r.kinFrom, r.kinTo, float(k) / n)));
   } else if (r.spinKnown) {
     float limit = r.maxAngular;
     if (r.rb->Backend().angularVelocity.SqrMagnitude() > limit * limit && r.body->isActive())
@@ -107,7 +102,7 @@ void BulletWorld::PreparePass(BodyRec& r, int k, int n) {
     ClampSpin(r);
   }
   r.spinKnown = false;
-  PlaceGhosts(r);
+  if (!r.ghosts.empty()) PlaceGhosts(r);
 }
 
 void BulletWorld::ClampSpin(BodyRec& r) {
@@ -156,7 +151,7 @@ void BulletWorld::WriteBack() {
     } else {
       // Parents are written first; a child whose parent moved is put back where it is.
       write = b.isActive() || r->moved || r->watch.Changed(t, nullptr);
-      frame = b.getWorldTransform() * r->comInverse;
+      frame = r->Frame();
     }
     if (!write) continue;
     WritePose(*r, t, frame);
