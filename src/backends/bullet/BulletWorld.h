@@ -109,6 +109,7 @@ class BulletWorld final : public PhysicsWorld {
   void ApplyJointLimits(JointRec& j);
   void ApplyJointParams(JointRec& j);
   void UpdateJointParams();
+  void PlanProjection();
   void ProjectJoints();
   void GaussSeidelPasses();
   void OrderForPasses();
@@ -144,7 +145,9 @@ class BulletWorld final : public PhysicsWorld {
   std::vector<std::unique_ptr<ColliderRec>> colliders_;
   std::vector<std::unique_ptr<JointRec>> joints_;
   std::vector<BodyRec*> writeOrder_;  // parents before children
-  std::vector<JointRec*> projected_;  // joints the position passes work on
+  std::vector<JointRec*> projected_;  // joints the position passes work on (see PlanProjection)
+  bool jointPlanDirty_ = true;
+  std::vector<JointRec*> passJoints_;  // those the tree hands back
   JointTree tree_;
   std::vector<BodyRec*> treeBodies_;  // what the tree works on (scratch)
   std::vector<float> treeMasses_;

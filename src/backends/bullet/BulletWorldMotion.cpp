@@ -8,17 +8,6 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace wob::bullet {
-namespace {
-
-btTransform Blend(const btTransform& a, const btTransform& b, float t) {
-  btTransform out;
-  out.setOrigin(a.getOrigin().lerp(b.getOrigin(), t));
-  out.setRotation(a.getRotation().slerp(b.getRotation(), t));
-  return out;
-}
-
-}  // namespace
-
 // Game code asked something of the body since the last step (the sync passes over the rest).
 void BulletWorld::ApplyPushes(BodyRec& r, float dt) {
   Rigidbody::Sim& s = r.rb->Backend();
@@ -86,23 +75,6 @@ void BulletWorld::Simulate(float dt) {
     world_->stepSimulation(h, 0, h);
     ProjectJoints();
   }
-}
-
-// Gets a body ready for solver pass k of n (the first while it is synced): a kinematic body
-// part of the way along its move, a fast spinner held to its limit (before each pass, so that
-// the joints still hold the limbs together), riding triggers in place.
-void BulletWorld::PreparePass(BodyRec& r, int k, int n) {
-  if (r.kinematic) {
-    if (r.kinMoving) r.body->setWorldTransform(r.PoseOf(Blend(r.kinFrom, r.kinTo, float(k) / n)));
-  } else if (r.spinKnown) {
-    float limit = r.maxAngular;
-    if (r.rb->Backend().angularVelocity.SqrMagnitude() > limit * limit && r.body->isActive())
-      ClampSpin(r);
-  } else if (r.body->isActive()) {
-    ClampSpin(r);
-  }
-  r.spinKnown = false;
-  if (!r.ghosts.empty()) PlaceGhosts(r);
 }
 
 void BulletWorld::ClampSpin(BodyRec& r) {

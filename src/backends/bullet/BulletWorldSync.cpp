@@ -336,6 +336,7 @@ void BulletWorld::Rebuild(BodyRec& r) {
     r.mass = mass;
   }
   r.body->updateInertiaTensor();
+  jointPlanDirty_ = true;  // a new mass, or a body that was not there
   r.body->setFriction(r.solids.empty() ? settings_.defaultFriction : r.solids[0]->friction);
   r.body->setRestitution(r.solids.empty() ? 0.0f : r.solids[0]->bounciness);
   r.body->setCollisionFlags(r.body->getCollisionFlags() |
@@ -468,6 +469,7 @@ void BulletWorld::SetKinematic(BodyRec& r, bool kinematic) {
   b.updateInertiaTensor();
   r.kinematic = kinematic;
   r.kinMoving = false;
+  jointPlanDirty_ = true;
   r.rb->Backend().velocity = {};
   r.rb->Backend().angularVelocity = {};
   AddBodyToWorld(r);
@@ -488,6 +490,7 @@ void BulletWorld::ApplyParams(BodyRec& r, float h) {
   bool massChanged = mass != r.mass;
   if (massChanged) {
     r.mass = mass;
+    jointPlanDirty_ = true;
     if (!r.kinematic) {
       b.setMassProps(mass, r.inertiaPerKg * mass);
       b.updateInertiaTensor();
