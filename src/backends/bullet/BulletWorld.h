@@ -69,6 +69,7 @@ class BulletWorld final : public PhysicsWorld {
   struct BodyRec;
   struct ColliderRec;
   struct JointRec;
+  struct PairOf;
   class Filter;
 
   // --- the step

@@ -1,6 +1,7 @@
 #include "backends/bullet/ReportBook.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "backends/bullet/Prefetch.h"
 
@@ -198,7 +199,7 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
     if (pair.dead) continue;
     if (e.kind == Kind::Enter) pair.announced = true;
     const ContactPoint* pts = points_.data() + e.first;
-    Tell(e.kind, pair);
+    if (listener_) Tell(e.kind, pair);
     Deliver(e.kind, pair.trigger, pair.lo, pair.hi, pair.loVelocity, pair.hiVelocity, pts, e.count,
             1, true);
     Deliver(e.kind, pair.trigger, pair.hi, pair.lo, pair.hiVelocity, pair.loVelocity, pts, e.count,
@@ -253,14 +254,21 @@ void ReportBook::Clear() {
 void ReportBook::Deliver(Kind kind, bool trigger, const Side& self, const Side& other,
                          Vec3 selfVelocity, Vec3 otherVelocity, const ContactPoint* points,
                          size_t count, float normalSign, bool fresh) {
+  static constexpr uint8_t kHooks[2][3] = {{kContactEnterHook, kContactStayHook, kContactExitHook},
+                                           {kTriggerEnterHook, kTriggerStayHook, kTriggerExitHook}};
+  uint8_t hook = kHooks[trigger][static_cast<int>(kind)];
+  // Nobody on this side takes the hook (a static side, most often): while the side's pointers
+  // are known good, that is told from its objects alone.
+  if (fresh && frees_ == reportFrees_) {
+    uint8_t hooks = self.rawObject->ReportHooks();
+    if (self.rawBodyObject) hooks |= self.rawBodyObject->ReportHooks();
+    if (!(hooks & hook)) return;
+  }
   // Each hook gets the other collider while it lives; f returns false once it is gone.
   uint64_t start = frees_;
   auto otherCollider = [&] { return frees_ == start ? other.rawCollider : other.collider.get(); };
   Collider* o = otherCollider();
   if (!o) return;
-  static constexpr uint8_t kHooks[2][3] = {{kContactEnterHook, kContactStayHook, kContactExitHook},
-                                           {kTriggerEnterHook, kTriggerStayHook, kTriggerExitHook}};
-  uint8_t hook = kHooks[trigger][static_cast<int>(kind)];
   if (trigger) {
     ForEachReceiver(self, fresh, hook, [&](Component& c) {
       if (kind == Kind::Enter) {
@@ -276,8 +284,8 @@ void ReportBook::Deliver(Kind kind, bool trigger, const Side& self, const Side& 
   }
   // Exits can arrive from inside another hook (a collider freed by a scene load): they use
   // their own Contact so that the one being read is left alone.
-  Contact local;
-  Contact& contact = kind == Kind::Exit ? local : contact_;
+  std::optional<Contact> local;
+  Contact& contact = kind == Kind::Exit ? local.emplace() : contact_;
   bool filled = false;
   ForEachReceiver(self, fresh, hook, [&](Component& c) {
     if (!filled) {
