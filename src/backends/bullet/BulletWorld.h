@@ -84,6 +84,7 @@ class BulletWorld final : public PhysicsWorld {
   void ApplyPushes(BodyRec& r, float dt);
   void Simulate(float dt);
   void PreparePass(BodyRec& r, int k, int n);
+  static void MoveKinematic(BodyRec& r, float part);
   static void ClampSpin(BodyRec& r);
   void PlaceGhosts(BodyRec& r);
   void WriteBack();
@@ -119,6 +120,8 @@ class BulletWorld final : public PhysicsWorld {
   static bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
                              int index0, const btCollisionObjectWrapper* w1, int part1, int index1);
   static const ColliderRec* MaterialOf(const btCollisionObjectWrapper* w, int index);
+  static const ColliderRec* ChildMaterial(const BodyRec& b, const btCollisionObjectWrapper* w,
+                                          int index);
 
   Engine& engine_;
   PhysicsSettings settings_;

@@ -15,16 +15,22 @@ constexpr float kContactSlop = 0.01f;
 
 // The collider whose material a contact point of this object takes: a body of several solids
 // has the child's own; Bullet hands the child's shape and index over while it is in touch.
-const BulletWorld::ColliderRec* BulletWorld::MaterialOf(const btCollisionObjectWrapper* w,
-                                                        int index) {
+inline const BulletWorld::ColliderRec* BulletWorld::MaterialOf(const btCollisionObjectWrapper* w,
+                                                               int index) {
   auto* tag = static_cast<const Tag*>(w->getCollisionObject()->getUserPointer());
   if (!tag) return nullptr;
   if (tag->collider) return tag->collider;
   const BodyRec* b = tag->body;
   if (!b) return nullptr;
   if (b->sole) return b->sole;
-  if (index < 0 || index >= static_cast<int>(b->solids.size())) return nullptr;
-  const ColliderRec* c = b->solids[index];
+  return ChildMaterial(*b, w, index);
+}
+
+const BulletWorld::ColliderRec* BulletWorld::ChildMaterial(const BodyRec& b,
+                                                           const btCollisionObjectWrapper* w,
+                                                           int index) {
+  if (index < 0 || index >= static_cast<int>(b.solids.size())) return nullptr;
+  const ColliderRec* c = b.solids[index];
   bool same = c && c->shape && c->shape->shape.get() == w->getCollisionShape();
   return same ? c : nullptr;
 }

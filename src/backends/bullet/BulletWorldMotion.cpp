@@ -77,6 +77,14 @@ void BulletWorld::Simulate(float dt) {
   }
 }
 
+// Part of the way along a kinematic body's move for this pass.
+void BulletWorld::MoveKinematic(BodyRec& r, float part) {
+  btTransform out;
+  out.setOrigin(r.kinFrom.getOrigin().lerp(r.kinTo.getOrigin(), part));
+  out.setRotation(r.kinFrom.getRotation().slerp(r.kinTo.getRotation(), part));
+  r.body->setWorldTransform(r.PoseOf(out));
+}
+
 void BulletWorld::ClampSpin(BodyRec& r) {
   btRigidBody& b = *r.body;
   btScalar w2 = b.getAngularVelocity().length2();

@@ -136,20 +136,13 @@ inline bool BulletWorld::ColliderRec::AsBuilt() const {
          c.gameObject().Layer() == layer && c.Matches(desc);
 }
 
-inline btTransform Blend(const btTransform& a, const btTransform& b, float t) {
-  btTransform out;
-  out.setOrigin(a.getOrigin().lerp(b.getOrigin(), t));
-  out.setRotation(a.getRotation().slerp(b.getRotation(), t));
-  return out;
-}
-
 // Gets a body ready for solver pass k of n (the first while it is synced): a kinematic body
 // part of the way along its move, a fast spinner held to its limit (before each pass, so that
 // the joints still hold the limbs together), riding triggers in place. In line: the sync asks
 // it of every body.
 inline void BulletWorld::PreparePass(BodyRec& r, int k, int n) {
   if (r.kinematic) {
-    if (r.kinMoving) r.body->setWorldTransform(r.PoseOf(Blend(r.kinFrom, r.kinTo, float(k) / n)));
+    if (r.kinMoving) MoveKinematic(r, float(k) / n);
   } else if (r.spinKnown) {
     float limit = r.maxAngular;
     if (r.rb->Backend().angularVelocity.SqrMagnitude() > limit * limit && r.body->isActive())
