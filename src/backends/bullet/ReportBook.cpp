@@ -106,16 +106,22 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
     });
   }
 
-  // The new list of pairs is merged from the old one and this step's runs.
+  // The new list of pairs is merged from the old one and this step's runs. The old list stays
+  // put meanwhile (the new one goes to next_). A pair found in one run (nearly every one) has
+  // its points where the step left them; the points of several runs are gathered here.
   events_.clear();
   points_.clear();
   next_.clear();
+  const Entry* listed = pairs_.data();
+  const size_t m = pairs_.size();
+  const Run* sorted = runs_.data();
+  const Hit* found = hits.data();
   size_t p = 0, h = 0, n = runs_.size();
-  auto keyAt = [&](size_t r) -> const PairKey& { return hits[runs_[r].index].key; };
-  while (p < pairs_.size() || h < n) {
-    if (p + 4 < pairs_.size()) Prefetch(&pool_[pairs_[p + 4].slot], 3);
-    if (h >= n || (p < pairs_.size() && pairs_[p].key < keyAt(h))) {
-      const Entry& gone = pairs_[p];
+  auto keyAt = [&](size_t r) -> const PairKey& { return found[sorted[r].index].key; };
+  while (p < m || h < n) {
+    if (p + 4 < m) Prefetch(&pool_[listed[p + 4].slot], 3);
+    if (h >= n || (p < m && listed[p].key < keyAt(h))) {
+      const Entry& gone = listed[p];
       const Pair& pair = pool_[gone.slot];
       if (pair.announced && !pair.dead) {
         events_.push_back({Kind::Exit, gone.slot, 0, 0, true});
@@ -125,31 +131,36 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
       ++p;
       continue;
     }
-    const Hit& hit = hits[runs_[h].index];
-    size_t first = points_.size(), g = h;
+    const Hit& hit = found[sorted[h].index];
+    size_t g = h + 1;
+    for (; g < n && keyAt(g) == hit.key; ++g) {
+    }
     if (hit.held) {
       // Asleep: kept as it was, without a stay; a pair cannot begin in its sleep.
-      for (; g < n && keyAt(g) == hit.key; ++g) {
-      }
-      if (p < pairs_.size() && pairs_[p].key == hit.key) {
-        if (pool_[pairs_[p].slot].dead) {
-          Release(pairs_[p].slot);
+      if (p < m && listed[p].key == hit.key) {
+        if (pool_[listed[p].slot].dead) {
+          Release(listed[p].slot);
         } else {
-          next_.push_back(pairs_[p]);
+          next_.push_back(listed[p]);
         }
         ++p;
       }
       h = g;
       continue;
     }
-    for (; g < n && keyAt(g) == hit.key; ++g) {
-      const Hit& run = hits[runs_[g].index];
-      points_.insert(points_.end(), points.begin() + run.first,
-                     points.begin() + run.first + run.count);
+    size_t first = hit.first, count = hit.count;
+    bool gathered = g > h + 1;
+    if (gathered) {
+      first = points_.size();
+      for (size_t r = h; r < g; ++r) {
+        const Hit& run = found[sorted[r].index];
+        points_.insert(points_.end(), points.begin() + run.first,
+                       points.begin() + run.first + run.count);
+      }
+      count = points_.size() - first;
     }
-    size_t count = points_.size() - first;
-    if (p < pairs_.size() && pairs_[p].key == hit.key) {
-      uint32_t slot = pairs_[p].slot;
+    if (p < m && listed[p].key == hit.key) {
+      uint32_t slot = listed[p].slot;
       Pair& old = pool_[slot];
       if (old.dead) {
         Release(slot);
@@ -158,9 +169,9 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
         Refresh(old.hi, hit.hi, hit.hiBody);
         old.loVelocity = hit.loVelocity;
         old.hiVelocity = hit.hiVelocity;
-        events_.push_back(
-            {old.announced ? Kind::Stay : Kind::Enter, slot, first, count, old.announced});
-        next_.push_back(pairs_[p]);
+        events_.push_back({old.announced ? Kind::Stay : Kind::Enter, slot, first, count,
+                           old.announced, gathered});
+        next_.push_back(listed[p]);
       }
       ++p;
     } else {
@@ -173,7 +184,7 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
                          false,
                          false,
                          hit.key};
-      events_.push_back({Kind::Enter, slot, first, count});
+      events_.push_back({Kind::Enter, slot, first, count, false, gathered});
       next_.push_back({hit.key, slot});
     }
     h = g;
@@ -198,7 +209,7 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
     Pair& pair = pool_[e.slot];
     if (pair.dead) continue;
     if (e.kind == Kind::Enter) pair.announced = true;
-    const ContactPoint* pts = points_.data() + e.first;
+    const ContactPoint* pts = (e.gathered ? points_.data() : points.data()) + e.first;
     if (listener_) Tell(e.kind, pair);
     Deliver(e.kind, pair.trigger, pair.lo, pair.hi, pair.loVelocity, pair.hiVelocity, pts, e.count,
             1, true);

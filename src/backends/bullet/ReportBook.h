@@ -101,6 +101,7 @@ class ReportBook {
     uint32_t slot = 0;            // the pair
     size_t first = 0, count = 0;  // enter and stay: its points
     bool announced = false;       // the pair's enter had gone out before this report
+    bool gathered = false;        // its points are the book's own (from several runs)
   };
 
   static Side MakeSide(Collider* c, Rigidbody* body);
