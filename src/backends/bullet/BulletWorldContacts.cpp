@@ -156,9 +156,9 @@ void BulletWorld::CollectHits() {
     PairOf whole = each ? PairOf{} : PairOf::Of(Resolve(*t0, -1), Resolve(*t1, -1));
     if (!each && !whole.lo) continue;
     bool inRun = false;  // this manifold's run is the last one
+    PairOf single;
     for (int k = 0; k < points; ++k) {
       const btManifoldPoint& cp = m->getContactPoint(k);
-      PairOf single;
       if (each) {
         single = PairOf::Of(Resolve(*t0, each0 ? cp.m_index0 : -1),
                             Resolve(*t1, each1 ? cp.m_index1 : -1));

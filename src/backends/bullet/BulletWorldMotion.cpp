@@ -93,6 +93,41 @@ void BulletWorld::ClampSpin(BodyRec& r) {
   if (w > r.maxAngular) b.setAngularVelocity(b.getAngularVelocity() * (r.maxAngular / w));
 }
 
+// Most bodies hang under a parent that nothing moved since the last write (a figure's root):
+// its pose is kept, to be undone without the walk up the parents that setting a world pose
+// takes. Only with unit scales all the way up, where undoing it is a turn and a shift.
+inline void BulletWorld::WritePose(BodyRec& r, Transform& t, const btTransform& frame) {
+  Vec3 position = FromBt(frame.getOrigin());
+  Quat rotation = FromBt(frame.getRotation());
+  const Transform* parent = t.Parent();
+  // The watch was current at the sync; only a write above since then makes it stale.
+  bool stale = true;
+  if (parent && r.parentKnown && !r.above.Changed(*parent, nullptr)) {
+    stale = false;
+  } else if (parent) {
+    bool unit = true;
+    for (const Transform* a = parent; a && unit; a = a->Parent())
+      unit = a->LocalScale() == Vec3::One();
+    r.parentKnown = unit;
+    if (unit) {
+      r.parentPosition = parent->Position();
+      r.parentTurnBack = parent->Rotation().Inverse();
+    }
+    r.above.Capture(*parent, nullptr);
+  }
+  if (parent && r.parentKnown) {
+    t.SetLocalPosition(r.parentTurnBack * (position - r.parentPosition));
+    t.SetLocalRotation(r.parentTurnBack * rotation);
+  } else {
+    t.SetPositionAndRotation(position, rotation);
+  }
+  if (stale) {
+    r.watch.Capture(t, nullptr);
+  } else {
+    r.watch.Touched(t);
+  }
+}
+
 void BulletWorld::WriteBack() {
   if (orderDirty_) {
     writeOrder_.clear();
@@ -135,41 +170,6 @@ void BulletWorld::WriteBack() {
     }
     if (!write) continue;
     WritePose(*r, t, frame);
-  }
-}
-
-// Most bodies hang under a parent that nothing moved since the last write (a figure's root):
-// its pose is kept, to be undone without the walk up the parents that setting a world pose
-// takes. Only with unit scales all the way up, where undoing it is a turn and a shift.
-void BulletWorld::WritePose(BodyRec& r, Transform& t, const btTransform& frame) {
-  Vec3 position = FromBt(frame.getOrigin());
-  Quat rotation = FromBt(frame.getRotation());
-  const Transform* parent = t.Parent();
-  // The watch was current at the sync; only a write above since then makes it stale.
-  bool stale = true;
-  if (parent && r.parentKnown && !r.above.Changed(*parent, nullptr)) {
-    stale = false;
-  } else if (parent) {
-    bool unit = true;
-    for (const Transform* a = parent; a && unit; a = a->Parent())
-      unit = a->LocalScale() == Vec3::One();
-    r.parentKnown = unit;
-    if (unit) {
-      r.parentPosition = parent->Position();
-      r.parentTurnBack = parent->Rotation().Inverse();
-    }
-    r.above.Capture(*parent, nullptr);
-  }
-  if (parent && r.parentKnown) {
-    t.SetLocalPosition(r.parentTurnBack * (position - r.parentPosition));
-    t.SetLocalRotation(r.parentTurnBack * rotation);
-  } else {
-    t.SetPositionAndRotation(position, rotation);
-  }
-  if (stale) {
-    r.watch.Capture(t, nullptr);
-  } else {
-    r.watch.Touched(t);
   }
 }
 

@@ -165,8 +165,11 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
       if (old.dead) {
         Release(slot);
       } else {
-        Refresh(old.lo, hit.lo, hit.loBody);
-        Refresh(old.hi, hit.hi, hit.hiBody);
+        // The same colliders and bodies as last step (nearly always): nothing to refresh.
+        if (old.lo.rawCollider != hit.lo || old.lo.rawBody != hit.loBody)
+          Refresh(old.lo, hit.lo, hit.loBody);
+        if (old.hi.rawCollider != hit.hi || old.hi.rawBody != hit.hiBody)
+          Refresh(old.hi, hit.hi, hit.hiBody);
         old.loVelocity = hit.loVelocity;
         old.hiVelocity = hit.hiVelocity;
         events_.push_back({old.announced ? Kind::Stay : Kind::Enter, slot, first, count,

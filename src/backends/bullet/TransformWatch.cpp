@@ -15,14 +15,6 @@ void TransformWatch::Capture(const Transform& from, const Transform* stop) {
   }
 }
 
-void TransformWatch::Touched(const Transform& from) {
-  if (count_ > 0 && near_[0].transform == &from) {
-    near_[0].version = from.Version();
-  } else {
-    Capture(from, nullptr);
-  }
-}
-
 // The links past the near ones, from `t` (the first of them) on.
 bool TransformWatch::FarChanged(const Transform* t, const Transform* stop) const {
   for (const Link& link : far_) {

@@ -27,7 +27,13 @@ class TransformWatch {
   }
   int Depth() const { return count_; }
   // `from` itself was written and nothing above it since the last look: takes its version.
-  void Touched(const Transform& from);
+  void Touched(const Transform& from) {
+    if (count_ > 0 && near_[0].transform == &from) {
+      near_[0].version = from.Version();
+    } else {
+      Capture(from, nullptr);
+    }
+  }
 
  private:
   struct Link {
