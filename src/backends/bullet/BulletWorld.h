@@ -86,6 +86,7 @@ class BulletWorld final : public PhysicsWorld {
   void PreparePass(BodyRec& r, int k, int n);
   static void MoveKinematic(BodyRec& r, float part);
   static void ClampSpin(BodyRec& r);
+  static void SlowSpin(BodyRec& r, btScalar w2);
   void PlaceGhosts(BodyRec& r);
   void WriteBack();
   void WritePose(BodyRec& r, Transform& t, const btTransform& frame);

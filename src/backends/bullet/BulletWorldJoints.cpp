@@ -198,7 +198,8 @@ void BulletWorld::ProjectJoints() {
   // The velocity solver lets a limb that is hit hard pull away from its pivot for a step or
   // two. A figure's joints form a tree, which one pass of shifts closes exactly; anything else
   // gets the passes below.
-  if (jointPlanDirty_) PlanProjection();
+  bool kept = !jointPlanDirty_;
+  if (!kept) PlanProjection();
   if (projected_.empty()) return;
   for (size_t k = 0, n = projected_.size(); k < n; ++k) {
     const JointRec& j = *projected_[k];
@@ -206,7 +207,7 @@ void BulletWorld::ProjectJoints() {
     l.pivotA = j.a->body->getWorldTransform() * j.pivotA;
     l.pivotB = j.b ? j.b->body->getWorldTransform() * j.pivotB : j.pivotB;
   }
-  tree_.Solve(treeMasses_, treeLinks_);
+  tree_.Solve(treeMasses_, treeLinks_, kept);
   for (size_t i = 0; i < treeBodies_.size(); ++i) {
     const btVector3& shift = tree_.Shift(static_cast<int>(i));
     if (shift.isZero()) continue;  // an island handed back, or already together

@@ -85,11 +85,9 @@ void BulletWorld::MoveKinematic(BodyRec& r, float part) {
   r.body->setWorldTransform(r.PoseOf(out));
 }
 
-void BulletWorld::ClampSpin(BodyRec& r) {
-  btRigidBody& b = *r.body;
-  btScalar w2 = b.getAngularVelocity().length2();
-  if (!(w2 > r.maxAngular * r.maxAngular)) return;  // nearly always: no root taken
+void BulletWorld::SlowSpin(BodyRec& r, btScalar w2) {
   btScalar w = std::sqrt(w2);
+  btRigidBody& b = *r.body;
   if (w > r.maxAngular) b.setAngularVelocity(b.getAngularVelocity() * (r.maxAngular / w));
 }
 
@@ -156,20 +154,19 @@ void BulletWorld::WriteBack() {
     s.angularVelocity = FromBt(b.getAngularVelocity());
     s.sleeping = asleep;
     Transform& t = rb.transform();
-    bool write;
-    btTransform frame;
     if (r->kinematic) {
-      write = r->writeKinematic;
-      frame = r->kinTo;
+      bool write = r->writeKinematic;
       r->writeKinematic = false;
       r->kinMoving = false;
-    } else {
+      if (write) WritePose(*r, t, r->kinTo);
+    } else if (b.isActive() || r->moved || r->watch.Changed(t, nullptr)) {
       // Parents are written first; a child whose parent moved is put back where it is.
-      write = b.isActive() || r->moved || r->watch.Changed(t, nullptr);
-      frame = r->Frame();
+      if (r->comIdentity) {
+        WritePose(*r, t, b.getWorldTransform());
+      } else {
+        WritePose(*r, t, r->Frame());
+      }
     }
-    if (!write) continue;
-    WritePose(*r, t, frame);
   }
 }
 

@@ -128,6 +128,11 @@ struct BulletWorld::BodyRec {
   }
 };
 
+inline void BulletWorld::ClampSpin(BodyRec& r) {
+  btScalar w2 = r.body->getAngularVelocity().length2();
+  if (w2 > r.maxAngular * r.maxAngular) SlowSpin(r, w2);  // rarely: no root taken otherwise
+}
+
 inline bool BulletWorld::ColliderRec::AsBuilt() const {
   const Collider& c = *collider;
   return built && !attachDirty && !(body && body->chainMoved) &&

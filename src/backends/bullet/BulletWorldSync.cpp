@@ -16,6 +16,26 @@ namespace {
 // A kinematic body whose transform jumps farther than this in one step is placed, not swept.
 constexpr float kTeleportDistance = 2.0f;
 
+// Visits every record in order. The records and what they point at are spread over the heap
+// and the solver has pushed them out of the cache since the last step: the ones a few places
+// ahead are asked for while this one is worked on (the record, then its component, then the
+// component's object), without a bounds check until the last few.
+template <class R, class Component, class F>
+void VisitAhead(const std::vector<std::unique_ptr<R>>& records, Component componentOf, F&& each) {
+  size_t n = records.size(), i = 0;
+  for (; i + 8 < n; ++i) {
+    Prefetch(records[i + 8].get(), 4);
+    Prefetch(componentOf(*records[i + 4]), 2);
+    Prefetch(&componentOf(*records[i + 2])->gameObject(), 2);
+    each(*records[i]);
+  }
+  for (; i < n; ++i) {
+    if (i + 4 < n) Prefetch(componentOf(*records[i + 4]), 2);
+    if (i + 2 < n) Prefetch(&componentOf(*records[i + 2])->gameObject(), 2);
+    each(*records[i]);
+  }
+}
+
 }  // namespace
 
 void BulletWorld::Sync(float dt) {
@@ -32,30 +52,23 @@ void BulletWorld::Sync(float dt) {
       }
     }
   }
-  // The records and what they point at are spread over the heap and the solver has pushed
-  // them out of the cache since the last step: the ones a few places ahead are asked for while
-  // this one is worked on (the record, then its component, then the component's object).
-  for (size_t i = 0, n = bodies_.size(); i < n; ++i) {
-    if (i + 8 < n) Prefetch(bodies_[i + 8].get(), 4);
-    if (i + 4 < n) Prefetch(bodies_[i + 4]->rb, 2);
-    if (i + 2 < n) Prefetch(&bodies_[i + 2]->rb->gameObject(), 2);
-    BodyRec& r = *bodies_[i];
-    r.moved = false;
-    r.chainMoved = false;
-    // Nearly every body, nearly every step: nothing wrote its transform or one above it.
-    if (r.built && r.watch.Changed(r.rb->transform(), nullptr)) SyncBodyPose(r);
-  }
+  VisitAhead(
+      bodies_, [](const BodyRec& r) { return r.rb; },
+      [&](BodyRec& r) {
+        r.moved = false;
+        r.chainMoved = false;
+        // Nearly every body, nearly every step: nothing wrote its transform or one above it.
+        if (r.built && r.watch.Changed(r.rb->transform(), nullptr)) SyncBodyPose(r);
+      });
   if (attachDirty_) {
     attachDirty_ = false;
     for (auto& c : colliders_) c->attachDirty = true;
   }
-  for (size_t i = 0, n = colliders_.size(); i < n; ++i) {
-    if (i + 8 < n) Prefetch(colliders_[i + 8].get(), 4);
-    if (i + 4 < n) Prefetch(colliders_[i + 4]->collider, 2);
-    if (i + 2 < n) Prefetch(&colliders_[i + 2]->collider->gameObject(), 2);
-    ColliderRec& r = *colliders_[i];
-    if (!r.AsBuilt()) SyncCollider(r);
-  }
+  VisitAhead(
+      colliders_, [](const ColliderRec& r) { return r.collider; },
+      [&](ColliderRec& r) {
+        if (!r.AsBuilt()) SyncCollider(r);
+      });
   bool allParams = gravityDirty_ || settingsDirty_;
   for (auto& b : bodies_) {
     BodyRec& r = *b;
