@@ -214,10 +214,8 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
     if (e.kind == Kind::Enter) pair.announced = true;
     const ContactPoint* pts = (e.gathered ? points_.data() : points.data()) + e.first;
     if (listener_) Tell(e.kind, pair);
-    Deliver(e.kind, pair.trigger, pair.lo, pair.hi, pair.loVelocity, pair.hiVelocity, pts, e.count,
-            1, true);
-    Deliver(e.kind, pair.trigger, pair.hi, pair.lo, pair.hiVelocity, pair.loVelocity, pts, e.count,
-            -1, true);
+    Deliver(e.kind, pair, true, pts, e.count, true);
+    Deliver(e.kind, pair, false, pts, e.count, true);
   }
   reporting_ = false;
   for (const Event& e : events_) {
@@ -253,8 +251,8 @@ void ReportBook::Tell(Kind kind, const Pair& pair) const {
 
 void ReportBook::DeliverExit(const Pair& pair) {
   Tell(Kind::Exit, pair);
-  Deliver(Kind::Exit, pair.trigger, pair.lo, pair.hi, {}, {}, nullptr, 0, 1, false);
-  Deliver(Kind::Exit, pair.trigger, pair.hi, pair.lo, {}, {}, nullptr, 0, -1, false);
+  Deliver(Kind::Exit, pair, true, nullptr, 0, false);
+  Deliver(Kind::Exit, pair, false, nullptr, 0, false);
 }
 
 void ReportBook::Clear() {
@@ -265,9 +263,12 @@ void ReportBook::Clear() {
   owed_.clear();
 }
 
-void ReportBook::Deliver(Kind kind, bool trigger, const Side& self, const Side& other,
-                         Vec3 selfVelocity, Vec3 otherVelocity, const ContactPoint* points,
-                         size_t count, float normalSign, bool fresh) {
+// To the lower side of the pair or the higher one; an exit carries no motion.
+void ReportBook::Deliver(Kind kind, const Pair& pair, bool lower, const ContactPoint* points,
+                         size_t count, bool fresh) {
+  const Side& self = lower ? pair.lo : pair.hi;
+  const Side& other = lower ? pair.hi : pair.lo;
+  bool trigger = pair.trigger;
   static constexpr uint8_t kHooks[2][3] = {{kContactEnterHook, kContactStayHook, kContactExitHook},
                                            {kTriggerEnterHook, kTriggerStayHook, kTriggerExitHook}};
   uint8_t hook = kHooks[trigger][static_cast<int>(kind)];
@@ -307,9 +308,11 @@ void ReportBook::Deliver(Kind kind, bool trigger, const Side& self, const Side& 
       contact.rigidbody = other.rawBody;
       contact.gameObject = other.rawBody ? &other.rawBody->gameObject() : &o->gameObject();
       contact.thisCollider = self.rawCollider;
-      contact.relativeVelocity = selfVelocity - otherVelocity;
+      contact.relativeVelocity = kind == Kind::Exit ? Vec3{}
+                                 : lower            ? pair.loVelocity - pair.hiVelocity
+                                                    : pair.hiVelocity - pair.loVelocity;
       contact.points.assign(points, points + count);
-      if (normalSign < 0) {
+      if (!lower) {
         for (ContactPoint& p : contact.points) p.normal = -p.normal;
       }
       filled = true;
