@@ -154,9 +154,16 @@ class BulletWorld final : public PhysicsWorld {
   bool jointPlanDirty_ = true;
   std::vector<JointRec*> passJoints_;  // those the tree hands back
   JointTree tree_;
-  std::vector<BodyRec*> treeBodies_;  // what the tree works on (scratch)
+  std::vector<BodyRec*> treeBodies_;  // what the tree works on
+  std::vector<btRigidBody*> treeRigid_;
   std::vector<float> treeMasses_;
   std::vector<JointTree::Link> treeLinks_;
+  struct Pivots {
+    btRigidBody* a;
+    btRigidBody* b;            // null: held by the world at localB
+    btVector3 localA, localB;  // in each body's frame
+  };
+  std::vector<Pivots> pivots_;  // one a link
   // The order of the passes, with their islands of joints (scratch, kept for its storage).
   std::vector<JointRec*> passOrder_, islandJoints_;
   std::vector<int> islandParent_, islandCount_, islandStart_;

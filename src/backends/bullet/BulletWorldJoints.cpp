@@ -174,6 +174,7 @@ void BulletWorld::PlanProjection() {
   treeBodies_.clear();
   treeMasses_.clear();
   treeLinks_.clear();
+  pivots_.clear();
   auto index = [&](BodyRec* r) {
     if (!r || r->kinematic) return JointTree::kHeld;
     if (r->treeIndex < 0) {
@@ -190,8 +191,13 @@ void BulletWorld::PlanProjection() {
     l.a = index(j->a);
     l.b = index(j->b);
     projected_.push_back(j.get());
+    pivots_.push_back({j->a->body.get(), j->b ? j->b->body.get() : nullptr, j->pivotA, j->pivotB});
   }
-  for (BodyRec* r : treeBodies_) r->treeIndex = -1;
+  treeRigid_.clear();
+  for (BodyRec* r : treeBodies_) {
+    r->treeIndex = -1;
+    treeRigid_.push_back(r->body.get());
+  }
 }
 
 void BulletWorld::ProjectJoints() {
@@ -201,18 +207,20 @@ void BulletWorld::ProjectJoints() {
   bool kept = !jointPlanDirty_;
   if (!kept) PlanProjection();
   if (projected_.empty()) return;
-  for (size_t k = 0, n = projected_.size(); k < n; ++k) {
-    const JointRec& j = *projected_[k];
+  // From the plan's own arrays, one after another: the joints and bodies behind them would be
+  // a miss each.
+  for (size_t k = 0, n = pivots_.size(); k < n; ++k) {
+    const Pivots& j = pivots_[k];
     JointTree::Link& l = treeLinks_[k];
-    l.pivotA = j.a->body->getWorldTransform() * j.pivotA;
-    l.pivotB = j.b ? j.b->body->getWorldTransform() * j.pivotB : j.pivotB;
+    l.pivotA = j.a->getWorldTransform() * j.localA;
+    l.pivotB = j.b ? j.b->getWorldTransform() * j.localB : j.localB;
   }
   tree_.Solve(treeMasses_, treeLinks_, kept);
-  for (size_t i = 0; i < treeBodies_.size(); ++i) {
+  for (size_t i = 0; i < treeRigid_.size(); ++i) {
     const btVector3& shift = tree_.Shift(static_cast<int>(i));
     if (shift.isZero()) continue;  // an island handed back, or already together
     // What setCenterOfMassTransform does, less the inertia update a shift does not need.
-    btRigidBody& b = *treeBodies_[i]->body;
+    btRigidBody& b = *treeRigid_[i];
     b.getWorldTransform().getOrigin() += shift;
     b.setInterpolationWorldTransform(b.getWorldTransform());
     b.setInterpolationLinearVelocity(b.getLinearVelocity());
