@@ -94,6 +94,7 @@ class BulletWorld final : public PhysicsWorld {
 
   // --- pieces
   static constexpr int kFilterTrigger = 1, kFilterDynamic = 2;
+  static constexpr int kOwnMaterial = 4;  // the object's friction and bounciness are its collider's
   static void MarkForFilter(btCollisionObject& o, const Tag& tag);
   bool ShouldPair(const btCollisionObject& a, const btCollisionObject& b) const;
   static uint64_t JoinBit(const BodyRec* b);

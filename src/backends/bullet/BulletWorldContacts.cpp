@@ -46,8 +46,9 @@ bool BulletWorld::OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWra
   if (type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
     btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
   (void)part0;
-  const ColliderRec* ca = MaterialOf(w0, index0);
-  const ColliderRec* cb = MaterialOf(w1, index1);
+  // Most objects carry their collider's material themselves, already at hand here.
+  const ColliderRec* ca = a->getUserIndex2() & kOwnMaterial ? nullptr : MaterialOf(w0, index0);
+  const ColliderRec* cb = b->getUserIndex2() & kOwnMaterial ? nullptr : MaterialOf(w1, index1);
   float fa = ca ? ca->friction : a->getFriction(), fb = cb ? cb->friction : b->getFriction();
   float ra = ca ? ca->bounciness : a->getRestitution();
   float rb = cb ? cb->bounciness : b->getRestitution();
@@ -71,8 +72,12 @@ uint64_t BulletWorld::JoinBit(const BodyRec* b) {
 void BulletWorld::MarkForFilter(btCollisionObject& o, const Tag& tag) {
   const BodyRec* b = tag.body;
   bool trigger = tag.collider && tag.collider->trigger;
+  // A static collider's object, or a body of one solid, has its collider's material (set as it
+  // enters the world, and again whenever the material changes).
+  bool own = tag.collider ? !trigger : b && b->sole;
   o.setUserIndex(b ? static_cast<int>(b->serial & 0x7fffffff) : -1);
-  o.setUserIndex2((trigger ? kFilterTrigger : 0) | (b && !b->kinematic ? kFilterDynamic : 0));
+  o.setUserIndex2((trigger ? kFilterTrigger : 0) | (b && !b->kinematic ? kFilterDynamic : 0) |
+                  (own ? kOwnMaterial : 0));
 }
 
 bool BulletWorld::ShouldPair(const btCollisionObject& o0, const btCollisionObject& o1) const {
