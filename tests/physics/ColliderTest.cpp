@@ -168,6 +168,48 @@ INSTANTIATE_TEST_SUITE_P(
                           [](const Rigidbody& rb, float) { return rb.Velocity().x > 3.5f; }}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A material changed while a body falls is the one it lands with, on either side: a ball of
+// bounce 0 dropped on a floor of bounce 0 bounces once one of them is made springy in the air.
+struct MaterialChange {
+  const char* name;
+  bool floor;  // the floor changes, or else the ball
+  bool mesh;   // the floor is a triangle mesh, or else a box
+};
+
+class MaterialChanges : public ColliderTest,
+                        public ::testing::WithParamInterface<MaterialChange> {};
+
+TEST_P(MaterialChanges, TakeHoldBeforeTheLanding) {
+  const MaterialChange& c = GetParam();
+  Collider* floor = nullptr;
+  if (c.mesh) {
+    auto& m = Object("Floor", {0, 0, 0}).AddComponent<MeshCollider>();
+    m.SetMesh(Grid(8, 0));
+    floor = &m;
+  } else {
+    floor = Ground().GetComponent<BoxCollider>();
+  }
+  floor->bounciness = 0;
+  GameObject& ball = Object("Ball", {0, 2, 0});
+  SphereCollider& s = Sphere(ball, 0.25f);
+  s.bounciness = 0;
+  Rigidbody& rb = Body(ball, 1);
+  Steps(10);  // in the air, falling
+  (c.floor ? floor : static_cast<Collider*>(&s))->bounciness = 1;
+  float rise = 0;
+  for (int i = 0; i < 60; ++i) {
+    Steps(1);
+    rise = std::max(rise, rb.Velocity().y);
+  }
+  EXPECT_GT(rise, 1.0f);  // half of the landing speed, about 3 m/s, comes back
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MaterialChanges,
+                         ::testing::Values(MaterialChange{"box_floor", true, false},
+                                           MaterialChange{"mesh_floor", true, true},
+                                           MaterialChange{"ball", false, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(ColliderTest, BallsRestOnATriangleMeshWhicheverComesFirst) {
   GameObject& early = Object("Early", {-2, 2, 0});
   Sphere(early, 0.5f);

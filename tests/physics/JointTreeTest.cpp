@@ -95,6 +95,26 @@ class JointShapeTest : public PhysicsTestBase {
     j.anchor = anchor;
     return j;
   }
+  // A hook 6 m up, a link of 2 kg hung from it and one of 1 kg from that.
+  struct Chain {
+    GameObject* hook;
+    Rigidbody *held, *link1;
+    Joint *upper, *lower;
+  };
+  Chain HangChain(bool kinematicHook) {
+    GameObject& hook = Object("Hook", {0, 6, 0});
+    Box(hook, {0.2f, 0.2f, 0.2f});
+    Rigidbody& held = Body(hook, 1);
+    held.isKinematic = kinematicHook;
+    GameObject& link1 = Object("Link1", {0, 5.5f, 0});
+    GameObject& link2 = Object("Link2", {0, 5, 0});
+    Sphere(link1, 0.1f);
+    Sphere(link2, 0.1f);
+    Rigidbody& r1 = Body(link1, 2);
+    Body(link2, 1);
+    return {&hook, &held, &r1, &Join(link1, &held, {0, 0.25f, 0}),
+            &Join(link2, &r1, {0, 0.25f, 0})};
+  }
   float Stretch(const std::vector<Joint*>& joints) {
     float worst = 0;
     for (Joint* j : joints)
@@ -142,26 +162,73 @@ TEST_F(JointShapeTest, LoopsAndDoubleHoldsStayTogether) {
 }
 
 TEST_F(JointShapeTest, AChainHungFromAKinematicBodyLeavesItInPlace) {
-  GameObject& hook = Object("Hook", {0, 6, 0});
-  Box(hook, {0.2f, 0.2f, 0.2f});
-  Rigidbody& held = Body(hook, 1);
-  held.isKinematic = true;
-  GameObject& link1 = Object("Link1", {0, 5.5f, 0});
-  GameObject& link2 = Object("Link2", {0, 5, 0});
-  Sphere(link1, 0.1f);
-  Sphere(link2, 0.1f);
-  Rigidbody& r1 = Body(link1, 2);
-  Body(link2, 1);
-  std::vector<Joint*> joints = {&Join(link1, &held, {0, 0.25f, 0}),
-                                &Join(link2, &r1, {0, 0.25f, 0})};
+  Chain chain = HangChain(true);
+  std::vector<Joint*> joints = {chain.upper, chain.lower};
   Steps(1);
   for (int step = 0; step < 100; ++step) {
-    if (step % 25 == 0) r1.AddForce({15, 0, 0}, ForceMode::Impulse);
+    if (step % 25 == 0) chain.link1->AddForce({15, 0, 0}, ForceMode::Impulse);
     Steps(1);
     ASSERT_LT(Stretch(joints), 0.005f) << "step " << step;
   }
-  EXPECT_EQ(hook.transform().Position(), (Vec3{0, 6, 0}));
+  EXPECT_EQ(chain.hook->transform().Position(), (Vec3{0, 6, 0}));
 }
+
+// What changes half way through a swinging chain hung from a hook.
+struct HoldChange {
+  const char* name;
+  bool hookKinematic;      // at the start
+  bool makeKinematic;      // the hook is switched to kinematic
+  bool makeDynamic;        // the hook is switched to dynamic
+  bool disableLowerJoint;  // the lower link comes off
+  float heavierLink;       // the upper link's new mass (0: as it was)
+};
+
+class ChainHoldChange : public JointShapeTest, public ::testing::WithParamInterface<HoldChange> {};
+
+// The joint passes follow the chain's changes: a hook made kinematic stays where it is, one
+// made dynamic falls with its chain, a link whose joint goes falls away, and what is still
+// joined stays together.
+TEST_P(ChainHoldChange, ThePassesFollowTheChange) {
+  const HoldChange& c = GetParam();
+  Chain chain = HangChain(c.hookKinematic);
+  GameObject& hook = *chain.hook;
+  Rigidbody& held = *chain.held;
+  Rigidbody& r1 = *chain.link1;
+  Joint& upper = *chain.upper;
+  Joint& lower = *chain.lower;
+  Steps(30);
+  if (c.makeKinematic) held.isKinematic = true;
+  if (c.makeDynamic) held.isKinematic = false;
+  if (c.disableLowerJoint) lower.SetEnabled(false);
+  if (c.heavierLink > 0) r1.mass = c.heavierLink;
+  Steps(1);
+  Vec3 hookAt = hook.transform().Position();
+  for (int step = 0; step < 50; ++step) {
+    if (step % 10 == 0) r1.AddForce({8, 0, 0}, ForceMode::Impulse);
+    Steps(1);
+    ASSERT_LT(Stretch({&upper}), 0.005f) << "step " << step;
+    if (!c.disableLowerJoint) {
+      ASSERT_LT(Stretch({&lower}), 0.005f) << "step " << step;
+    }
+  }
+  Vec3 hookNow = hook.transform().Position();
+  if (held.isKinematic) {
+    EXPECT_EQ(hookNow, hookAt);
+  } else {
+    EXPECT_LT(hookNow.y, hookAt.y - 2);  // it falls with its chain
+  }
+  if (c.disableLowerJoint) {
+    EXPECT_GT(Stretch({&lower}), 1.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChainHoldChange,
+    ::testing::Values(HoldChange{"hook_made_kinematic", false, true, false, false, 0},
+                      HoldChange{"hook_made_dynamic", true, false, true, false, 0},
+                      HoldChange{"lower_joint_off", true, false, false, true, 0},
+                      HoldChange{"upper_link_heavier", true, false, false, false, 50}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace wob::test

@@ -69,6 +69,7 @@ class BulletWorld final : public PhysicsWorld {
   struct BodyRec;
   struct ColliderRec;
   struct JointRec;
+  struct PairOf;
   class Filter;
 
   // --- the step
@@ -83,7 +84,9 @@ class BulletWorld final : public PhysicsWorld {
   void ApplyPushes(BodyRec& r, float dt);
   void Simulate(float dt);
   void PreparePass(BodyRec& r, int k, int n);
+  static void MoveKinematic(BodyRec& r, float part);
   static void ClampSpin(BodyRec& r);
+  static void SlowSpin(BodyRec& r, btScalar w2);
   void PlaceGhosts(BodyRec& r);
   void WriteBack();
   void WritePose(BodyRec& r, Transform& t, const btTransform& frame);
@@ -91,6 +94,7 @@ class BulletWorld final : public PhysicsWorld {
 
   // --- pieces
   static constexpr int kFilterTrigger = 1, kFilterDynamic = 2;
+  static constexpr int kOwnMaterial = 4;  // the object's friction and bounciness are its collider's
   static void MarkForFilter(btCollisionObject& o, const Tag& tag);
   bool ShouldPair(const btCollisionObject& a, const btCollisionObject& b) const;
   static uint64_t JoinBit(const BodyRec* b);
@@ -109,6 +113,7 @@ class BulletWorld final : public PhysicsWorld {
   void ApplyJointLimits(JointRec& j);
   void ApplyJointParams(JointRec& j);
   void UpdateJointParams();
+  void PlanProjection();
   void ProjectJoints();
   void GaussSeidelPasses();
   void OrderForPasses();
@@ -117,6 +122,8 @@ class BulletWorld final : public PhysicsWorld {
   static bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
                              int index0, const btCollisionObjectWrapper* w1, int part1, int index1);
   static const ColliderRec* MaterialOf(const btCollisionObjectWrapper* w, int index);
+  static const ColliderRec* ChildMaterial(const BodyRec& b, const btCollisionObjectWrapper* w,
+                                          int index);
 
   Engine& engine_;
   PhysicsSettings settings_;
@@ -144,11 +151,20 @@ class BulletWorld final : public PhysicsWorld {
   std::vector<std::unique_ptr<ColliderRec>> colliders_;
   std::vector<std::unique_ptr<JointRec>> joints_;
   std::vector<BodyRec*> writeOrder_;  // parents before children
-  std::vector<JointRec*> projected_;  // joints the position passes work on
+  std::vector<JointRec*> projected_;  // joints the position passes work on (see PlanProjection)
+  bool jointPlanDirty_ = true;
+  std::vector<JointRec*> passJoints_;  // those the tree hands back
   JointTree tree_;
-  std::vector<BodyRec*> treeBodies_;  // what the tree works on (scratch)
+  std::vector<BodyRec*> treeBodies_;  // what the tree works on
+  std::vector<btRigidBody*> treeRigid_;
   std::vector<float> treeMasses_;
   std::vector<JointTree::Link> treeLinks_;
+  struct Pivots {
+    btRigidBody* a;
+    btRigidBody* b;            // null: held by the world at localB
+    btVector3 localA, localB;  // in each body's frame
+  };
+  std::vector<Pivots> pivots_;  // one a link
   // The order of the passes, with their islands of joints (scratch, kept for its storage).
   std::vector<JointRec*> passOrder_, islandJoints_;
   std::vector<int> islandParent_, islandCount_, islandStart_;

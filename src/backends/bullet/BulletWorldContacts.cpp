@@ -15,16 +15,22 @@ constexpr float kContactSlop = 0.01f;
 
 // The collider whose material a contact point of this object takes: a body of several solids
 // has the child's own; Bullet hands the child's shape and index over while it is in touch.
-const BulletWorld::ColliderRec* BulletWorld::MaterialOf(const btCollisionObjectWrapper* w,
-                                                        int index) {
+inline const BulletWorld::ColliderRec* BulletWorld::MaterialOf(const btCollisionObjectWrapper* w,
+                                                               int index) {
   auto* tag = static_cast<const Tag*>(w->getCollisionObject()->getUserPointer());
   if (!tag) return nullptr;
   if (tag->collider) return tag->collider;
   const BodyRec* b = tag->body;
   if (!b) return nullptr;
   if (b->sole) return b->sole;
-  if (index < 0 || index >= static_cast<int>(b->solids.size())) return nullptr;
-  const ColliderRec* c = b->solids[index];
+  return ChildMaterial(*b, w, index);
+}
+
+const BulletWorld::ColliderRec* BulletWorld::ChildMaterial(const BodyRec& b,
+                                                           const btCollisionObjectWrapper* w,
+                                                           int index) {
+  if (index < 0 || index >= static_cast<int>(b.solids.size())) return nullptr;
+  const ColliderRec* c = b.solids[index];
   bool same = c && c->shape && c->shape->shape.get() == w->getCollisionShape();
   return same ? c : nullptr;
 }
@@ -40,8 +46,9 @@ bool BulletWorld::OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWra
   if (type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
     btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
   (void)part0;
-  const ColliderRec* ca = MaterialOf(w0, index0);
-  const ColliderRec* cb = MaterialOf(w1, index1);
+  // Most objects carry their collider's material themselves, already at hand here.
+  const ColliderRec* ca = a->getUserIndex2() & kOwnMaterial ? nullptr : MaterialOf(w0, index0);
+  const ColliderRec* cb = b->getUserIndex2() & kOwnMaterial ? nullptr : MaterialOf(w1, index1);
   float fa = ca ? ca->friction : a->getFriction(), fb = cb ? cb->friction : b->getFriction();
   float ra = ca ? ca->bounciness : a->getRestitution();
   float rb = cb ? cb->bounciness : b->getRestitution();
@@ -65,8 +72,12 @@ uint64_t BulletWorld::JoinBit(const BodyRec* b) {
 void BulletWorld::MarkForFilter(btCollisionObject& o, const Tag& tag) {
   const BodyRec* b = tag.body;
   bool trigger = tag.collider && tag.collider->trigger;
+  // A static collider's object, or a body of one solid, has its collider's material (set as it
+  // enters the world, and again whenever the material changes).
+  bool own = tag.collider ? !trigger : b && b->sole;
   o.setUserIndex(b ? static_cast<int>(b->serial & 0x7fffffff) : -1);
-  o.setUserIndex2((trigger ? kFilterTrigger : 0) | (b && !b->kinematic ? kFilterDynamic : 0));
+  o.setUserIndex2((trigger ? kFilterTrigger : 0) | (b && !b->kinematic ? kFilterDynamic : 0) |
+                  (own ? kOwnMaterial : 0));
 }
 
 bool BulletWorld::ShouldPair(const btCollisionObject& o0, const btCollisionObject& o1) const {
@@ -94,6 +105,28 @@ BulletWorld::ColliderRec* BulletWorld::Resolve(const Tag& tag, int index) const 
   return nullptr;
 }
 
+// The two colliders of a touching point as the reports order them; none (lo null) for two
+// that cannot be told apart or are one.
+struct BulletWorld::PairOf {
+  ColliderRec* lo = nullptr;
+  ColliderRec* hi = nullptr;
+  PairKey key;
+  bool swap = false;  // the manifold's first collider is the higher one
+  float limit = 0;    // how far apart its points may be and still touch, while awake
+
+  static PairOf Of(ColliderRec* c0, ColliderRec* c1) {
+    PairOf p;
+    if (!c0 || !c1 || c0 == c1) return p;
+    bool trigger = c0->trigger || c1->trigger;
+    p.swap = c1->serial < c0->serial;
+    p.lo = p.swap ? c1 : c0;
+    p.hi = p.swap ? c0 : c1;
+    p.key = PairKey{p.lo->serial, p.hi->serial, trigger};
+    p.limit = trigger ? 0.0f : kContactSlop;
+    return p;
+  }
+};
+
 void BulletWorld::CollectHits() {
   hits_.clear();
   points_.clear();
@@ -120,36 +153,43 @@ void BulletWorld::CollectHits() {
       return t->body && (t->collider ? t->body->body->isActive() : o->isActive());
     };
     bool awake = active(t0, m->getBody0()) || active(t1, m->getBody1());
-    // Only a body of several solids needs each point's child to tell its collider.
+    // Only a body of several solids needs each point's child to tell its collider; with one
+    // collider a side (nearly always) the pair is the same for every point.
     bool each0 = !t0->collider && t0->body && !t0->body->sole;
     bool each1 = !t1->collider && t1->body && !t1->body->sole;
-    ColliderRec* whole0 = each0 ? nullptr : Resolve(*t0, -1);
-    ColliderRec* whole1 = each1 ? nullptr : Resolve(*t1, -1);
+    bool each = each0 || each1;
+    PairOf whole = each ? PairOf{} : PairOf::Of(Resolve(*t0, -1), Resolve(*t1, -1));
+    if (!each && !whole.lo) continue;
+    bool inRun = false;  // this manifold's run is the last one
+    PairOf single;
     for (int k = 0; k < points; ++k) {
       const btManifoldPoint& cp = m->getContactPoint(k);
-      ColliderRec* c0 = each0 ? Resolve(*t0, cp.m_index0) : whole0;
-      ColliderRec* c1 = each1 ? Resolve(*t1, cp.m_index1) : whole1;
-      if (!c0 || !c1 || c0 == c1) continue;
-      bool trigger = c0->trigger || c1->trigger;
+      if (each) {
+        single = PairOf::Of(Resolve(*t0, each0 ? cp.m_index0 : -1),
+                            Resolve(*t1, each1 ? cp.m_index1 : -1));
+        if (!single.lo) continue;
+      }
+      const PairOf& pair = each ? single : whole;
       float d = cp.getDistance();
-      if (awake && (trigger ? d > 0 : d > kContactSlop)) continue;
-      bool swap = c1->serial < c0->serial;
-      ColliderRec* lo = swap ? c1 : c0;
-      ColliderRec* hi = swap ? c0 : c1;
-      PairKey key{lo->serial, hi->serial, trigger};
+      if (awake && d > pair.limit) continue;
       // Points of one pair found one after another make one run.
-      bool sameRun = !hits_.empty() && hits_.back().key == key;
+      bool sameRun = (inRun && !each) || (!hits_.empty() && hits_.back().key == pair.key);
+      inRun = true;
       if (!awake) {
         if (!sameRun) {
           hits_.emplace_back();
-          hits_.back().key = key;
+          hits_.back().key = pair.key;
           hits_.back().held = true;
         }
+        if (!each) break;  // the rest of its points add nothing to a held pair
         continue;
       }
+      bool swap = pair.swap;
       if (!sameRun) {
+        ColliderRec* lo = pair.lo;
+        ColliderRec* hi = pair.hi;
         Hit& h = hits_.emplace_back();
-        h.key = key;
+        h.key = pair.key;
         h.lo = lo->collider;
         h.hi = hi->collider;
         h.loBody = lo->body ? lo->body->rb : nullptr;

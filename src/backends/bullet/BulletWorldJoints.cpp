@@ -102,6 +102,7 @@ void BulletWorld::FormJoint(JointRec& j) {
   ApplyJointLimits(j);
   ApplyJointParams(j);
   world_->addConstraint(j.constraint.get(), true);
+  jointPlanDirty_ = true;
   if (b) {
     a->joined.push_back(b);
     b->joined.push_back(a);
@@ -117,6 +118,7 @@ void BulletWorld::BreakJoint(JointRec& j) {
   if (!j.constraint) return;
   world_->removeConstraint(j.constraint.get());
   j.constraint.reset();
+  jointPlanDirty_ = true;
   if (j.a && j.b) {
     auto unlink = [](BodyRec* from, BodyRec* to) {
       auto it = std::find(from->joined.begin(), from->joined.end(), to);
@@ -134,7 +136,10 @@ void BulletWorld::ApplyJointLimits(JointRec& j) {
   btTypedConstraint& c = *j.constraint;
   // Two bodies that cannot move have nothing to solve.
   bool still = j.a->kinematic && (!j.b || j.b->kinematic);
-  if (c.isEnabled() == still) c.setEnabled(!still);
+  if (c.isEnabled() == still) {
+    c.setEnabled(!still);
+    jointPlanDirty_ = true;
+  }
   int rounds = j.joint->solverIterations > 0 ? j.joint->solverIterations : -1;
   if (c.getOverrideNumSolverIterations() != rounds) c.setOverrideNumSolverIterations(rounds);
   if (ConeTwistJoint* cone = j.cone) {
@@ -161,14 +166,15 @@ void BulletWorld::ApplyJointLimits(JointRec& j) {
   }
 }
 
-void BulletWorld::ProjectJoints() {
-  // The velocity solver lets a limb that is hit hard pull away from its pivot for a step or
-  // two. A figure's joints form a tree, which one pass of shifts closes exactly; anything else
-  // gets the passes below.
+// Which joints the position passes work on, the bodies of the tree and their masses: kept
+// while no joint forms, breaks or is switched, and no joined body changes mass or kind.
+void BulletWorld::PlanProjection() {
+  jointPlanDirty_ = false;
   projected_.clear();
   treeBodies_.clear();
   treeMasses_.clear();
   treeLinks_.clear();
+  pivots_.clear();
   auto index = [&](BodyRec* r) {
     if (!r || r->kinematic) return JointTree::kHeld;
     if (r->treeIndex < 0) {
@@ -184,19 +190,37 @@ void BulletWorld::ProjectJoints() {
     JointTree::Link& l = treeLinks_.emplace_back();
     l.a = index(j->a);
     l.b = index(j->b);
-    l.pivotA = j->a->body->getWorldTransform() * j->pivotA;
-    l.pivotB = j->b ? j->b->body->getWorldTransform() * j->pivotB : j->pivotB;
     projected_.push_back(j.get());
+    pivots_.push_back({j->a->body.get(), j->b ? j->b->body.get() : nullptr, j->pivotA, j->pivotB});
   }
+  treeRigid_.clear();
+  for (BodyRec* r : treeBodies_) {
+    r->treeIndex = -1;
+    treeRigid_.push_back(r->body.get());
+  }
+}
+
+void BulletWorld::ProjectJoints() {
+  // The velocity solver lets a limb that is hit hard pull away from its pivot for a step or
+  // two. A figure's joints form a tree, which one pass of shifts closes exactly; anything else
+  // gets the passes below.
+  bool kept = !jointPlanDirty_;
+  if (!kept) PlanProjection();
   if (projected_.empty()) return;
-  tree_.Solve(treeMasses_, treeLinks_);
-  for (size_t i = 0; i < treeBodies_.size(); ++i) {
-    BodyRec& r = *treeBodies_[i];
-    r.treeIndex = -1;
+  // From the plan's own arrays, one after another: the joints and bodies behind them would be
+  // a miss each.
+  for (size_t k = 0, n = pivots_.size(); k < n; ++k) {
+    const Pivots& j = pivots_[k];
+    JointTree::Link& l = treeLinks_[k];
+    l.pivotA = j.a->getWorldTransform() * j.localA;
+    l.pivotB = j.b ? j.b->getWorldTransform() * j.localB : j.localB;
+  }
+  tree_.Solve(treeMasses_, treeLinks_, kept);
+  for (size_t i = 0; i < treeRigid_.size(); ++i) {
     const btVector3& shift = tree_.Shift(static_cast<int>(i));
     if (shift.isZero()) continue;  // an island handed back, or already together
     // What setCenterOfMassTransform does, less the inertia update a shift does not need.
-    btRigidBody& b = *r.body;
+    btRigidBody& b = *treeRigid_[i];
     b.getWorldTransform().getOrigin() += shift;
     b.setInterpolationWorldTransform(b.getWorldTransform());
     b.setInterpolationLinearVelocity(b.getLinearVelocity());
@@ -204,8 +228,8 @@ void BulletWorld::ProjectJoints() {
   }
   const std::vector<int>& left = tree_.Left();
   if (left.empty()) return;
-  for (size_t k = 0; k < left.size(); ++k) projected_[k] = projected_[left[k]];
-  projected_.resize(left.size());
+  passJoints_.resize(left.size());
+  for (size_t k = 0; k < left.size(); ++k) passJoints_[k] = projected_[left[k]];
   GaussSeidelPasses();
 }
 
@@ -279,7 +303,7 @@ void BulletWorld::GaussSeidelPasses() {
       std::erase_if(passOrder_, [&](const JointRec* j) { return islandSettled_[j->island]; });
     }
   }
-  for (JointRec* j : projected_) {
+  for (JointRec* j : passJoints_) {
     for (BodyRec* r : {j->a, j->b}) {
       if (!r || !r->projected) continue;
       r->projected = false;
@@ -297,13 +321,13 @@ void BulletWorld::OrderForPasses() {
     while (islandParent_[i] != i) i = islandParent_[i] = islandParent_[islandParent_[i]];
     return i;
   };
-  for (JointRec* j : projected_) {
+  for (JointRec* j : passJoints_) {
     for (BodyRec* r : {j->a, j->b}) {
       if (r) r->island = -1;
     }
   }
   islandParent_.clear();
-  for (JointRec* j : projected_) {
+  for (JointRec* j : passJoints_) {
     int island = -1;
     for (BodyRec* r : {j->a, j->b}) {
       if (!r || r->kinematic) continue;
@@ -328,21 +352,21 @@ void BulletWorld::OrderForPasses() {
   // Dense island numbers in order of first appearance.
   islandCount_.assign(islandParent_.size(), -1);
   int islands = 0;
-  for (JointRec* j : projected_) {
+  for (JointRec* j : passJoints_) {
     int& id = islandCount_[root(j->island)];
     if (id < 0) id = islands++;
     j->island = id;
   }
   islandStart_.assign(islands + 1, 0);
-  for (JointRec* j : projected_) ++islandStart_[j->island + 1];
+  for (JointRec* j : passJoints_) ++islandStart_[j->island + 1];
   int longest = 0;
   for (int i = 0; i < islands; ++i) {
     longest = std::max(longest, islandStart_[i + 1]);
     islandStart_[i + 1] += islandStart_[i];
   }
-  islandJoints_.resize(projected_.size());
+  islandJoints_.resize(passJoints_.size());
   islandCount_.assign(islands, 0);
-  for (JointRec* j : projected_) {
+  for (JointRec* j : passJoints_) {
     islandJoints_[islandStart_[j->island] + islandCount_[j->island]++] = j;
   }
   passOrder_.clear();

@@ -8,31 +8,14 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace wob::bullet {
-namespace {
-
-btTransform Blend(const btTransform& a, const btTransform& b, float t) {
-  btTransform out;
-  out.setOrigin(a.getOrigin().lerp(b.getOrigin(), t));
-  out.setRotation(a.getRotation().slerp(b.getRotation(), t));
-  return out;
-}
-
-}  // namespace
-
+// Game code asked something of the body since the last step (the sync passes over the rest).
 void BulletWorld::ApplyPushes(BodyRec& r, float dt) {
   Rigidbody::Sim& s = r.rb->Backend();
   btRigidBody& b = *r.body;
   bool touched =
       s.pushed || s.velocityWritten || s.angularWritten || s.movePositionSet || s.moveRotationSet;
-  if (!touched && !s.wake && !s.sleepRequest) {
-    // Nothing asked of it (most bodies, most steps): nothing to apply or to clear, and
-    // Bullet's velocities are still the ones written back after the last step.
-    r.reportVelocity = s.velocity;
-    r.spinKnown = true;
-    return;
-  }
   if (s.movePositionSet || s.moveRotationSet) {
-    btTransform frame = b.getWorldTransform() * r.comInverse;
+    btTransform frame = r.Frame();
     btTransform target = frame;
     if (s.movePositionSet) target.setOrigin(ToBt(s.movePosition));
     if (s.moveRotationSet) target.setRotation(ToBt(s.moveRotation));
@@ -42,8 +25,9 @@ void BulletWorld::ApplyPushes(BodyRec& r, float dt) {
       r.kinMoving = true;
       r.writeKinematic = true;
     } else {
-      b.setWorldTransform(target * r.com);
-      b.setInterpolationWorldTransform(target * r.com);
+      btTransform pose = r.PoseOf(target);
+      b.setWorldTransform(pose);
+      b.setInterpolationWorldTransform(pose);
       b.updateInertiaTensor();
       r.moved = true;
     }
@@ -93,29 +77,53 @@ void BulletWorld::Simulate(float dt) {
   }
 }
 
-// Gets a body ready for solver pass k of n (the first while it is synced): a kinematic body
-// part of the way along its move, a fast spinner held to its limit (before each pass, so that
-// the joints still hold the limbs together), riding triggers in place.
-void BulletWorld::PreparePass(BodyRec& r, int k, int n) {
-  if (r.kinematic) {
-    if (r.kinMoving) r.body->setWorldTransform(Blend(r.kinFrom, r.kinTo, float(k) / n) * r.com);
-  } else if (r.spinKnown) {
-    float limit = r.maxAngular;
-    if (r.rb->Backend().angularVelocity.SqrMagnitude() > limit * limit && r.body->isActive())
-      ClampSpin(r);
-  } else if (r.body->isActive()) {
-    ClampSpin(r);
-  }
-  r.spinKnown = false;
-  PlaceGhosts(r);
+// Part of the way along a kinematic body's move for this pass.
+void BulletWorld::MoveKinematic(BodyRec& r, float part) {
+  btTransform out;
+  out.setOrigin(r.kinFrom.getOrigin().lerp(r.kinTo.getOrigin(), part));
+  out.setRotation(r.kinFrom.getRotation().slerp(r.kinTo.getRotation(), part));
+  r.body->setWorldTransform(r.PoseOf(out));
 }
 
-void BulletWorld::ClampSpin(BodyRec& r) {
-  btRigidBody& b = *r.body;
-  btScalar w2 = b.getAngularVelocity().length2();
-  if (!(w2 > r.maxAngular * r.maxAngular)) return;  // nearly always: no root taken
+void BulletWorld::SlowSpin(BodyRec& r, btScalar w2) {
   btScalar w = std::sqrt(w2);
+  btRigidBody& b = *r.body;
   if (w > r.maxAngular) b.setAngularVelocity(b.getAngularVelocity() * (r.maxAngular / w));
+}
+
+// Most bodies hang under a parent that nothing moved since the last write (a figure's root):
+// its pose is kept, to be undone without the walk up the parents that setting a world pose
+// takes. Only with unit scales all the way up, where undoing it is a turn and a shift.
+inline void BulletWorld::WritePose(BodyRec& r, Transform& t, const btTransform& frame) {
+  Vec3 position = FromBt(frame.getOrigin());
+  Quat rotation = FromBt(frame.getRotation());
+  const Transform* parent = t.Parent();
+  // The watch was current at the sync; only a write above since then makes it stale.
+  bool stale = true;
+  if (parent && r.parentKnown && !r.above.Changed(*parent, nullptr)) {
+    stale = false;
+  } else if (parent) {
+    bool unit = true;
+    for (const Transform* a = parent; a && unit; a = a->Parent())
+      unit = a->LocalScale() == Vec3::One();
+    r.parentKnown = unit;
+    if (unit) {
+      r.parentPosition = parent->Position();
+      r.parentTurnBack = parent->Rotation().Inverse();
+    }
+    r.above.Capture(*parent, nullptr);
+  }
+  if (parent && r.parentKnown) {
+    t.SetLocalPosition(r.parentTurnBack * (position - r.parentPosition));
+    t.SetLocalRotation(r.parentTurnBack * rotation);
+  } else {
+    t.SetPositionAndRotation(position, rotation);
+  }
+  if (stale) {
+    r.watch.Capture(t, nullptr);
+  } else {
+    r.watch.Touched(t);
+  }
 }
 
 void BulletWorld::WriteBack() {
@@ -146,55 +154,19 @@ void BulletWorld::WriteBack() {
     s.angularVelocity = FromBt(b.getAngularVelocity());
     s.sleeping = asleep;
     Transform& t = rb.transform();
-    bool write;
-    btTransform frame;
     if (r->kinematic) {
-      write = r->writeKinematic;
-      frame = r->kinTo;
+      bool write = r->writeKinematic;
       r->writeKinematic = false;
       r->kinMoving = false;
-    } else {
+      if (write) WritePose(*r, t, r->kinTo);
+    } else if (b.isActive() || r->moved || r->watch.Changed(t, nullptr)) {
       // Parents are written first; a child whose parent moved is put back where it is.
-      write = b.isActive() || r->moved || r->watch.Changed(t, nullptr);
-      frame = b.getWorldTransform() * r->comInverse;
+      if (r->comIdentity) {
+        WritePose(*r, t, b.getWorldTransform());
+      } else {
+        WritePose(*r, t, r->Frame());
+      }
     }
-    if (!write) continue;
-    WritePose(*r, t, frame);
-  }
-}
-
-// Most bodies hang under a parent that nothing moved since the last write (a figure's root):
-// its pose is kept, to be undone without the walk up the parents that setting a world pose
-// takes. Only with unit scales all the way up, where undoing it is a turn and a shift.
-void BulletWorld::WritePose(BodyRec& r, Transform& t, const btTransform& frame) {
-  Vec3 position = FromBt(frame.getOrigin());
-  Quat rotation = FromBt(frame.getRotation());
-  const Transform* parent = t.Parent();
-  // The watch was current at the sync; only a write above since then makes it stale.
-  bool stale = true;
-  if (parent && r.parentKnown && !r.above.Changed(*parent, nullptr)) {
-    stale = false;
-  } else if (parent) {
-    bool unit = true;
-    for (const Transform* a = parent; a && unit; a = a->Parent())
-      unit = a->LocalScale() == Vec3::One();
-    r.parentKnown = unit;
-    if (unit) {
-      r.parentPosition = parent->Position();
-      r.parentTurnBack = parent->Rotation().Inverse();
-    }
-    r.above.Capture(*parent, nullptr);
-  }
-  if (parent && r.parentKnown) {
-    t.SetLocalPosition(r.parentTurnBack * (position - r.parentPosition));
-    t.SetLocalRotation(r.parentTurnBack * rotation);
-  } else {
-    t.SetPositionAndRotation(position, rotation);
-  }
-  if (stale) {
-    r.watch.Capture(t, nullptr);
-  } else {
-    r.watch.Touched(t);
   }
 }
 

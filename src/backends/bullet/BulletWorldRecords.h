@@ -10,7 +10,9 @@
 #include "backends/bullet/BulletShapes.h"
 #include "backends/bullet/BulletWorld.h"
 #include "backends/bullet/TransformWatch.h"
+#include "platform/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace wob {
 class ConeTwistJoint;
@@ -56,6 +58,9 @@ struct BulletWorld::ColliderRec {
   std::shared_ptr<BuiltShape> shape;
   btTransform local = btTransform::getIdentity();  // in the body's transform frame
   std::unique_ptr<btCollisionObject> object;       // a static collider, or a riding trigger
+
+  // Nothing written since it was built (nearly every collider, nearly every step).
+  bool AsBuilt() const;
 };
 
 struct BulletWorld::BodyRec {
@@ -92,8 +97,9 @@ struct BulletWorld::BodyRec {
   Quat parentTurnBack;
   btTransform comInverse = btTransform::getIdentity();
   btTransform com = btTransform::getIdentity();  // centre of mass in the transform frame
-  int island = -1;                               // scratch of the joint passes
-  int treeIndex = -1;                            // scratch of the joint tree
+  bool comIdentity = true;  // a lone collider at its object's origin: the two frames agree
+  int island = -1;          // scratch of the joint passes
+  int treeIndex = -1;       // scratch of the joint tree
   uint64_t serial = 0;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::shared_ptr<BuiltShape>> inUse;  // what its shape and its triggers use
@@ -101,12 +107,57 @@ struct BulletWorld::BodyRec {
   btVector3 inertiaPerKg{0.1f, 0.1f, 0.1f};
   btTransform kinFrom, kinTo;  // transform frames
 
+  // The transform frame where Bullet has the body, and Bullet's pose for a transform frame:
+  // most limbs are one centred collider, for which neither needs a product.
+  btTransform Frame() const {
+    return comIdentity ? body->getWorldTransform() : body->getWorldTransform() * comInverse;
+  }
+  btTransform PoseOf(const btTransform& frame) const { return comIdentity ? frame : frame * com; }
+
+  // The fields as last handed on (nearly always).
+  bool ParamsAsSeen(float h) const {
+    return rb->mass == rawMass && rb->isKinematic == kinematic && rb->useGravity == useGravity &&
+           rb->drag == drag && rb->angularDrag == angularDrag && h == dampingH &&
+           rb->maxAngularVelocity == rawMaxAngular && rb->continuous == continuous;
+  }
+
   // A solid collider left: the shape keeps its place until the rebuild.
   void DropSolid(ColliderRec* c) {
     std::replace(solids.begin(), solids.end(), c, static_cast<ColliderRec*>(nullptr));
     if (sole == c) sole = nullptr;
   }
 };
+
+inline void BulletWorld::ClampSpin(BodyRec& r) {
+  btScalar w2 = r.body->getAngularVelocity().length2();
+  if (w2 > r.maxAngular * r.maxAngular) SlowSpin(r, w2);  // rarely: no root taken otherwise
+}
+
+inline bool BulletWorld::ColliderRec::AsBuilt() const {
+  const Collider& c = *collider;
+  return built && !attachDirty && !(body && body->chainMoved) &&
+         !watch.Changed(c.transform(), bodyTransform) && c.isTrigger == trigger &&
+         c.center == center && c.friction == friction && c.bounciness == bounciness &&
+         c.gameObject().Layer() == layer && c.Matches(desc);
+}
+
+// Gets a body ready for solver pass k of n (the first while it is synced): a kinematic body
+// part of the way along its move, a fast spinner held to its limit (before each pass, so that
+// the joints still hold the limbs together), riding triggers in place. In line: the sync asks
+// it of every body.
+inline void BulletWorld::PreparePass(BodyRec& r, int k, int n) {
+  if (r.kinematic) {
+    if (r.kinMoving) MoveKinematic(r, float(k) / n);
+  } else if (r.spinKnown) {
+    float limit = r.maxAngular;
+    if (r.rb->Backend().angularVelocity.SqrMagnitude() > limit * limit && r.body->isActive())
+      ClampSpin(r);
+  } else if (r.body->isActive()) {
+    ClampSpin(r);
+  }
+  r.spinKnown = false;
+  if (!r.ghosts.empty()) PlaceGhosts(r);
+}
 
 struct BulletWorld::JointRec {
   Joint* joint = nullptr;

@@ -17,6 +17,26 @@ namespace {
 // A kinematic body whose transform jumps farther than this in one step is placed, not swept.
 constexpr float kTeleportDistance = 2.0f;
 
+// Visits every record in order. The records and what they point at are spread over the heap
+// and the solver has pushed them out of the cache since the last step: the ones a few places
+// ahead are asked for while this one is worked on (the record, then its component, then the
+// component's object), without a bounds check until the last few.
+template <class R, class Component, class F>
+void VisitAhead(const std::vector<std::unique_ptr<R>>& records, Component componentOf, F&& each) {
+  size_t n = records.size(), i = 0;
+  for (; i + 8 < n; ++i) {
+    Prefetch(records[i + 8].get(), 4);
+    Prefetch(componentOf(*records[i + 4]), 2);
+    Prefetch(&componentOf(*records[i + 2])->gameObject(), 2);
+    each(*records[i]);
+  }
+  for (; i < n; ++i) {
+    if (i + 4 < n) Prefetch(componentOf(*records[i + 4]), 2);
+    if (i + 2 < n) Prefetch(&componentOf(*records[i + 2])->gameObject(), 2);
+    each(*records[i]);
+  }
+}
+
 }  // namespace
 
 void BulletWorld::Sync(float dt) {
@@ -33,30 +53,39 @@ void BulletWorld::Sync(float dt) {
       }
     }
   }
-  // The records and what they point at are spread over the heap and the solver has pushed
-  // them out of the cache since the last step: the ones a few places ahead are asked for while
-  // this one is worked on (the record, then its component, then the component's object).
-  for (size_t i = 0, n = bodies_.size(); i < n; ++i) {
-    if (i + 8 < n) Prefetch(bodies_[i + 8].get(), 4);
-    if (i + 4 < n) Prefetch(bodies_[i + 4]->rb, 2);
-    if (i + 2 < n) Prefetch(&bodies_[i + 2]->rb->gameObject(), 2);
-    SyncBodyPose(*bodies_[i]);
-  }
+  VisitAhead(
+      bodies_, [](const BodyRec& r) { return r.rb; },
+      [&](BodyRec& r) {
+        r.moved = false;
+        r.chainMoved = false;
+        // Nearly every body, nearly every step: nothing wrote its transform or one above it.
+        if (r.built && r.watch.Changed(r.rb->transform(), nullptr)) SyncBodyPose(r);
+      });
   if (attachDirty_) {
     attachDirty_ = false;
     for (auto& c : colliders_) c->attachDirty = true;
   }
-  for (size_t i = 0, n = colliders_.size(); i < n; ++i) {
-    if (i + 8 < n) Prefetch(colliders_[i + 8].get(), 4);
-    if (i + 4 < n) Prefetch(colliders_[i + 4]->collider, 2);
-    if (i + 2 < n) Prefetch(&colliders_[i + 2]->collider->gameObject(), 2);
-    SyncCollider(*colliders_[i]);
-  }
+  VisitAhead(
+      colliders_, [](const ColliderRec& r) { return r.collider; },
+      [&](ColliderRec& r) {
+        if (!r.AsBuilt()) SyncCollider(r);
+      });
+  bool allParams = gravityDirty_ || settingsDirty_;
   for (auto& b : bodies_) {
-    if (!b->built || b->dirtyShape) Rebuild(*b);
-    ApplyParams(*b, h);
-    ApplyPushes(*b, dt);
-    PreparePass(*b, 1, settings_.substeps);
+    BodyRec& r = *b;
+    if (!r.built || r.dirtyShape) Rebuild(r);
+    if (allParams || !r.ParamsAsSeen(h)) ApplyParams(r, h);
+    const Rigidbody::Sim& s = r.rb->Backend();
+    if (s.pushed || s.velocityWritten || s.angularWritten || s.movePositionSet ||
+        s.moveRotationSet || s.wake || s.sleepRequest) {
+      ApplyPushes(r, dt);
+    } else {
+      // Nothing asked of it (most bodies, most steps): nothing to apply or to clear, and
+      // Bullet's velocities are still the ones written back after the last step.
+      r.reportVelocity = s.velocity;
+      r.spinKnown = true;
+    }
+    PreparePass(r, 1, settings_.substeps);
   }
   gravityDirty_ = false;
   if (settingsDirty_) UpdateJointParams();
@@ -67,23 +96,21 @@ void BulletWorld::Sync(float dt) {
   }
 }
 
+// Game code wrote the transform (or one above it) since the last step.
 void BulletWorld::SyncBodyPose(BodyRec& r) {
-  r.moved = false;
-  r.chainMoved = false;
-  if (!r.built) return;
   const Transform& t = r.rb->transform();
-  if (!r.watch.Changed(t, nullptr)) return;
   r.chainMoved = true;
-  // Game code wrote the transform (or one above it): the body goes where it says.
+  // The body goes where it says.
   btTransform target = FrameOf(t);
-  btTransform current = r.body->getWorldTransform() * r.comInverse;
+  btTransform current = r.Frame();
   if (r.kinematic && current.getOrigin().distance(target.getOrigin()) <= kTeleportDistance) {
     r.kinFrom = current;
     r.kinTo = target;
     r.kinMoving = true;
   } else {
-    r.body->setWorldTransform(target * r.com);
-    r.body->setInterpolationWorldTransform(target * r.com);
+    btTransform pose = r.PoseOf(target);
+    r.body->setWorldTransform(pose);
+    r.body->setInterpolationWorldTransform(pose);
     r.body->updateInertiaTensor();
     r.kinMoving = false;
     if (!r.kinematic) r.body->activate(true);
@@ -134,16 +161,12 @@ void BulletWorld::DropObject(ColliderRec& r) {
   r.object.reset();
 }
 
+// Something changed since it was built (see AsBuilt).
 void BulletWorld::SyncCollider(ColliderRec& r) {
   Collider& c = *r.collider;
   const Transform& t = c.transform();
   const Transform* stop = r.bodyTransform;
   bool moved = r.watch.Changed(t, stop);
-  // Nothing written since it was built (nearly every collider, nearly every step).
-  if (r.built && !r.attachDirty && !moved && !(r.body && r.body->chainMoved) &&
-      c.isTrigger == r.trigger && c.center == r.center && c.friction == r.friction &&
-      c.bounciness == r.bounciness && c.gameObject().Layer() == r.layer && c.Matches(r.desc))
-    return;
   bool recapture = moved || !r.built;
   if (r.attachDirty || moved) {
     BodyRec* b = FindBody(r);
@@ -235,7 +258,7 @@ void BulletWorld::Rebuild(BodyRec& r) {
   const Transform& t = rb.transform();
   // Where the transform frame is now: Bullet's pose when there is one (exact), else the
   // transform's.
-  btTransform frame = r.built ? r.body->getWorldTransform() * r.comInverse : FrameOf(t);
+  btTransform frame = r.built ? r.Frame() : FrameOf(t);
   btTransform inverseT = FrameOf(t).inverse();
 
   std::vector<ColliderRec*> shaped;
@@ -314,6 +337,7 @@ void BulletWorld::Rebuild(BodyRec& r) {
   r.layerBits = bits;
   r.com = com;
   r.comInverse = com.inverse();
+  r.comIdentity = com == btTransform::getIdentity();
   rb.Backend().centerOfMass = FromBt(com.getOrigin());
 
   btTransform world = frame * com;
@@ -326,6 +350,7 @@ void BulletWorld::Rebuild(BodyRec& r) {
     r.mass = mass;
   }
   r.body->updateInertiaTensor();
+  jointPlanDirty_ = true;  // a new mass, or a body that was not there
   r.body->setFriction(r.solids.empty() ? settings_.defaultFriction : r.solids[0]->friction);
   r.body->setRestitution(r.solids.empty() ? 0.0f : r.solids[0]->bounciness);
   r.body->setCollisionFlags(r.body->getCollisionFlags() |
@@ -416,7 +441,7 @@ void BulletWorld::ReAdd(BodyRec& r) {
 
 void BulletWorld::PlaceGhosts(BodyRec& r) {
   if (r.ghosts.empty()) return;
-  btTransform frame = r.body->getWorldTransform() * r.comInverse;
+  btTransform frame = r.Frame();
   for (ColliderRec* c : r.ghosts) {
     c->object->setWorldTransform(frame * c->local);
     c->object->setInterpolationWorldTransform(frame * c->local);
@@ -458,6 +483,7 @@ void BulletWorld::SetKinematic(BodyRec& r, bool kinematic) {
   b.updateInertiaTensor();
   r.kinematic = kinematic;
   r.kinMoving = false;
+  jointPlanDirty_ = true;
   r.rb->Backend().velocity = {};
   r.rb->Backend().angularVelocity = {};
   AddBodyToWorld(r);
@@ -468,14 +494,9 @@ void BulletWorld::ApplySweep(BodyRec& r) {
   r.body->setCcdSweptSphereRadius(r.thinnest * settings_.sweepRadius);
 }
 
+// A field changed since the last step (see ParamsAsSeen), or the gravity or the settings did.
 void BulletWorld::ApplyParams(BodyRec& r, float h) {
   Rigidbody& rb = *r.rb;
-  // The fields as last seen (nearly always): nothing to hand on.
-  if (rb.mass == r.rawMass && rb.isKinematic == r.kinematic && rb.useGravity == r.useGravity &&
-      rb.drag == r.drag && rb.angularDrag == r.angularDrag && h == r.dampingH &&
-      rb.maxAngularVelocity == r.rawMaxAngular && rb.continuous == r.continuous && !gravityDirty_ &&
-      !settingsDirty_)
-    return;
   r.rawMass = rb.mass;
   r.rawMaxAngular = rb.maxAngularVelocity;
   btRigidBody& b = *r.body;
@@ -483,6 +504,7 @@ void BulletWorld::ApplyParams(BodyRec& r, float h) {
   bool massChanged = mass != r.mass;
   if (massChanged) {
     r.mass = mass;
+    jointPlanDirty_ = true;
     if (!r.kinematic) {
       b.setMassProps(mass, r.inertiaPerKg * mass);
       b.updateInertiaTensor();

@@ -5,6 +5,16 @@
 
 namespace wob::bullet {
 
+// Truncation is enough: anything left of the first cell clamps onto it, and so does NaN (a
+// vertex or a box at infinity).
+inline void GridMeshShape::Cell(float x, float z, int& cx, int& cz) const {
+  auto index = [](float f, int n) {
+    return f > 0 ? static_cast<int>(std::min(f, static_cast<float>(n - 1))) : 0;
+  };
+  cx = index((x - x0_) * invX_, nx_);
+  cz = index((z - z0_) * invZ_, nz_);
+}
+
 GridMeshShape::GridMeshShape(btStridingMeshInterface* mesh, const float* vertices,
                              const int* indices, int triangles)
     : btTriangleMeshShape(mesh), vertices_(vertices), indices_(indices) {
@@ -56,16 +66,6 @@ GridMeshShape::GridMeshShape(btStridingMeshInterface* mesh, const float* vertice
         items_[static_cast<size_t>(fill[static_cast<size_t>(cz * nx_ + cx)]++)] = t;
   }
   seen_.assign(static_cast<size_t>(triangles), 0);
-}
-
-// Truncation is enough: anything left of the first cell clamps onto it, and so does NaN (a
-// vertex or a box at infinity).
-void GridMeshShape::Cell(float x, float z, int& cx, int& cz) const {
-  auto index = [](float f, int n) {
-    return f > 0 ? static_cast<int>(std::min(f, static_cast<float>(n - 1))) : 0;
-  };
-  cx = index((x - x0_) * invX_, nx_);
-  cz = index((z - z0_) * invZ_, nz_);
 }
 
 void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,

@@ -15,9 +15,10 @@ bool JointTree::SameJoins(int n, const std::vector<Link>& links) const {
   return true;
 }
 
-void JointTree::Solve(const std::vector<float>& masses, const std::vector<Link>& links) {
+void JointTree::Solve(const std::vector<float>& masses, const std::vector<Link>& links,
+                      bool unchanged) {
   const int n = static_cast<int>(masses.size());
-  if (!SameJoins(n, links)) Plan(n, links);
+  if (!(unchanged && n == planned_) && !SameJoins(n, links)) Plan(n, links);
   shift_.assign(n, btVector3(0, 0, 0));
   for (const Island& island : islands_) {
     const Step* steps = &steps_[island.first];

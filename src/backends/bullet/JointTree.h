@@ -21,8 +21,10 @@ class JointTree {
 
   // `masses` has one entry per moving body. Afterwards Shift(i) moves body i, and Left() lists
   // the links (by index) of the islands that were not closed. The islands and the order of the
-  // walks are kept while the links join the same bodies as in the last call.
-  void Solve(const std::vector<float>& masses, const std::vector<Link>& links);
+  // walks are kept while the links join the same bodies as in the last call; `unchanged` says
+  // that they do (the caller keeps its links), sparing the look.
+  void Solve(const std::vector<float>& masses, const std::vector<Link>& links,
+             bool unchanged = false);
   const btVector3& Shift(int body) const { return shift_[body]; }
   const std::vector<int>& Left() const { return left_; }
 

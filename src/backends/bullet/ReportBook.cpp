@@ -1,6 +1,7 @@
 #include "backends/bullet/ReportBook.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "backends/bullet/Prefetch.h"
 
@@ -105,16 +106,22 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
     });
   }
 
-  // The new list of pairs is merged from the old one and this step's runs.
+  // The new list of pairs is merged from the old one and this step's runs. The old list stays
+  // put meanwhile (the new one goes to next_). A pair found in one run (nearly every one) has
+  // its points where the step left them; the points of several runs are gathered here.
   events_.clear();
   points_.clear();
   next_.clear();
+  const Entry* listed = pairs_.data();
+  const size_t m = pairs_.size();
+  const Run* sorted = runs_.data();
+  const Hit* found = hits.data();
   size_t p = 0, h = 0, n = runs_.size();
-  auto keyAt = [&](size_t r) -> const PairKey& { return hits[runs_[r].index].key; };
-  while (p < pairs_.size() || h < n) {
-    if (p + 4 < pairs_.size()) Prefetch(&pool_[pairs_[p + 4].slot], 3);
-    if (h >= n || (p < pairs_.size() && pairs_[p].key < keyAt(h))) {
-      const Entry& gone = pairs_[p];
+  auto keyAt = [&](size_t r) -> const PairKey& { return found[sorted[r].index].key; };
+  while (p < m || h < n) {
+    if (p + 4 < m) Prefetch(&pool_[listed[p + 4].slot], 3);
+    if (h >= n || (p < m && listed[p].key < keyAt(h))) {
+      const Entry& gone = listed[p];
       const Pair& pair = pool_[gone.slot];
       if (pair.announced && !pair.dead) {
         events_.push_back({Kind::Exit, gone.slot, 0, 0, true});
@@ -124,42 +131,50 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
       ++p;
       continue;
     }
-    const Hit& hit = hits[runs_[h].index];
-    size_t first = points_.size(), g = h;
+    const Hit& hit = found[sorted[h].index];
+    size_t g = h + 1;
+    for (; g < n && keyAt(g) == hit.key; ++g) {
+    }
     if (hit.held) {
       // Asleep: kept as it was, without a stay; a pair cannot begin in its sleep.
-      for (; g < n && keyAt(g) == hit.key; ++g) {
-      }
-      if (p < pairs_.size() && pairs_[p].key == hit.key) {
-        if (pool_[pairs_[p].slot].dead) {
-          Release(pairs_[p].slot);
+      if (p < m && listed[p].key == hit.key) {
+        if (pool_[listed[p].slot].dead) {
+          Release(listed[p].slot);
         } else {
-          next_.push_back(pairs_[p]);
+          next_.push_back(listed[p]);
         }
         ++p;
       }
       h = g;
       continue;
     }
-    for (; g < n && keyAt(g) == hit.key; ++g) {
-      const Hit& run = hits[runs_[g].index];
-      points_.insert(points_.end(), points.begin() + run.first,
-                     points.begin() + run.first + run.count);
+    size_t first = hit.first, count = hit.count;
+    bool gathered = g > h + 1;
+    if (gathered) {
+      first = points_.size();
+      for (size_t r = h; r < g; ++r) {
+        const Hit& run = found[sorted[r].index];
+        points_.insert(points_.end(), points.begin() + run.first,
+                       points.begin() + run.first + run.count);
+      }
+      count = points_.size() - first;
     }
-    size_t count = points_.size() - first;
-    if (p < pairs_.size() && pairs_[p].key == hit.key) {
-      uint32_t slot = pairs_[p].slot;
+    if (p < m && listed[p].key == hit.key) {
+      uint32_t slot = listed[p].slot;
       Pair& old = pool_[slot];
       if (old.dead) {
         Release(slot);
       } else {
-        Refresh(old.lo, hit.lo, hit.loBody);
-        Refresh(old.hi, hit.hi, hit.hiBody);
+        // The same colliders and bodies as last step (nearly always): nothing to refresh.
+        if (old.lo.rawCollider != hit.lo || old.lo.rawBody != hit.loBody)
+          Refresh(old.lo, hit.lo, hit.loBody);
+        if (old.hi.rawCollider != hit.hi || old.hi.rawBody != hit.hiBody)
+          Refresh(old.hi, hit.hi, hit.hiBody);
         old.loVelocity = hit.loVelocity;
         old.hiVelocity = hit.hiVelocity;
-        events_.push_back(
-            {old.announced ? Kind::Stay : Kind::Enter, slot, first, count, old.announced});
-        next_.push_back(pairs_[p]);
+        events_.push_back({old.announced ? Kind::Stay : Kind::Enter, slot, first, count,
+                           old.announced, gathered});
+        next_.push_back(listed[p]);
       }
       ++p;
     } else {
@@ -172,7 +187,7 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
                          false,
                          false,
                          hit.key};
-      events_.push_back({Kind::Enter, slot, first, count});
+      events_.push_back({Kind::Enter, slot, first, count, false, gathered});
       next_.push_back({hit.key, slot});
     }
     h = g;
@@ -197,12 +212,10 @@ void ReportBook::Report(std::vector<Hit>& hits, const std::vector<ContactPoint>&
     Pair& pair = pool_[e.slot];
     if (pair.dead) continue;
     if (e.kind == Kind::Enter) pair.announced = true;
-    const ContactPoint* pts = points_.data() + e.first;
-    Tell(e.kind, pair);
-    Deliver(e.kind, pair.trigger, pair.lo, pair.hi, pair.loVelocity, pair.hiVelocity, pts, e.count,
-            1, true);
-    Deliver(e.kind, pair.trigger, pair.hi, pair.lo, pair.hiVelocity, pair.loVelocity, pts, e.count,
-            -1, true);
+    const ContactPoint* pts = (e.gathered ? points_.data() : points.data()) + e.first;
+    if (listener_) Tell(e.kind, pair);
+    Deliver(e.kind, pair, true, pts, e.count, true);
+    Deliver(e.kind, pair, false, pts, e.count, true);
   }
   reporting_ = false;
   for (const Event& e : events_) {
@@ -238,8 +251,8 @@ void ReportBook::Tell(Kind kind, const Pair& pair) const {
 
 void ReportBook::DeliverExit(const Pair& pair) {
   Tell(Kind::Exit, pair);
-  Deliver(Kind::Exit, pair.trigger, pair.lo, pair.hi, {}, {}, nullptr, 0, 1, false);
-  Deliver(Kind::Exit, pair.trigger, pair.hi, pair.lo, {}, {}, nullptr, 0, -1, false);
+  Deliver(Kind::Exit, pair, true, nullptr, 0, false);
+  Deliver(Kind::Exit, pair, false, nullptr, 0, false);
 }
 
 void ReportBook::Clear() {
@@ -250,17 +263,27 @@ void ReportBook::Clear() {
   owed_.clear();
 }
 
-void ReportBook::Deliver(Kind kind, bool trigger, const Side& self, const Side& other,
-                         Vec3 selfVelocity, Vec3 otherVelocity, const ContactPoint* points,
-                         size_t count, float normalSign, bool fresh) {
+// To the lower side of the pair or the higher one; an exit carries no motion.
+void ReportBook::Deliver(Kind kind, const Pair& pair, bool lower, const ContactPoint* points,
+                         size_t count, bool fresh) {
+  const Side& self = lower ? pair.lo : pair.hi;
+  const Side& other = lower ? pair.hi : pair.lo;
+  bool trigger = pair.trigger;
+  static constexpr uint8_t kHooks[2][3] = {{kContactEnterHook, kContactStayHook, kContactExitHook},
+                                           {kTriggerEnterHook, kTriggerStayHook, kTriggerExitHook}};
+  uint8_t hook = kHooks[trigger][static_cast<int>(kind)];
+  // Nobody on this side takes the hook (a static side, most often): while the side's pointers
+  // are known good, that is told from its objects alone.
+  if (fresh && frees_ == reportFrees_) {
+    uint8_t hooks = self.rawObject->ReportHooks();
+    if (self.rawBodyObject) hooks |= self.rawBodyObject->ReportHooks();
+    if (!(hooks & hook)) return;
+  }
   // Each hook gets the other collider while it lives; f returns false once it is gone.
   uint64_t start = frees_;
   auto otherCollider = [&] { return frees_ == start ? other.rawCollider : other.collider.get(); };
   Collider* o = otherCollider();
   if (!o) return;
-  static constexpr uint8_t kHooks[2][3] = {{kContactEnterHook, kContactStayHook, kContactExitHook},
-                                           {kTriggerEnterHook, kTriggerStayHook, kTriggerExitHook}};
-  uint8_t hook = kHooks[trigger][static_cast<int>(kind)];
   if (trigger) {
     ForEachReceiver(self, fresh, hook, [&](Component& c) {
       if (kind == Kind::Enter) {
@@ -276,8 +299,8 @@ void ReportBook::Deliver(Kind kind, bool trigger, const Side& self, const Side& 
   }
   // Exits can arrive from inside another hook (a collider freed by a scene load): they use
   // their own Contact so that the one being read is left alone.
-  Contact local;
-  Contact& contact = kind == Kind::Exit ? local : contact_;
+  std::optional<Contact> local;
+  Contact& contact = kind == Kind::Exit ? local.emplace() : contact_;
   bool filled = false;
   ForEachReceiver(self, fresh, hook, [&](Component& c) {
     if (!filled) {
@@ -285,9 +308,11 @@ void ReportBook::Deliver(Kind kind, bool trigger, const Side& self, const Side& 
       contact.rigidbody = other.rawBody;
       contact.gameObject = other.rawBody ? &other.rawBody->gameObject() : &o->gameObject();
       contact.thisCollider = self.rawCollider;
-      contact.relativeVelocity = selfVelocity - otherVelocity;
+      contact.relativeVelocity = kind == Kind::Exit ? Vec3{}
+                                 : lower            ? pair.loVelocity - pair.hiVelocity
+                                                    : pair.hiVelocity - pair.loVelocity;
       contact.points.assign(points, points + count);
-      if (normalSign < 0) {
+      if (!lower) {
         for (ContactPoint& p : contact.points) p.normal = -p.normal;
       }
       filled = true;

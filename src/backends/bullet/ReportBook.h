@@ -101,6 +101,7 @@ class ReportBook {
     uint32_t slot = 0;            // the pair
     size_t first = 0, count = 0;  // enter and stay: its points
     bool announced = false;       // the pair's enter had gone out before this report
+    bool gathered = false;        // its points are the book's own (from several runs)
   };
 
   static Side MakeSide(Collider* c, Rigidbody* body);
@@ -109,8 +110,7 @@ class ReportBook {
   void ForEachReceiver(const Side& side, bool fresh, uint8_t hook, F&& f);
   void DeliverExit(const Pair& pair);
   void Tell(Kind kind, const Pair& pair) const;
-  void Deliver(Kind kind, bool trigger, const Side& self, const Side& other, Vec3 selfVelocity,
-               Vec3 otherVelocity, const ContactPoint* points, size_t count, float normalSign,
+  void Deliver(Kind kind, const Pair& pair, bool lower, const ContactPoint* points, size_t count,
                bool fresh);
   uint32_t Take();
   void Release(uint32_t slot);

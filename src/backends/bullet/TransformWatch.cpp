@@ -1,7 +1,5 @@
 #include "backends/bullet/TransformWatch.h"
 
-#include "platform/Transform.h"
-
 namespace wob::bullet {
 
 void TransformWatch::Capture(const Transform& from, const Transform* stop) {
@@ -17,23 +15,14 @@ void TransformWatch::Capture(const Transform& from, const Transform* stop) {
   }
 }
 
-void TransformWatch::Touched(const Transform& from) {
-  if (count_ > 0 && near_[0].transform == &from) {
-    near_[0].version = from.Version();
-  } else {
-    Capture(from, nullptr);
-  }
-}
-
-bool TransformWatch::Changed(const Transform& from, const Transform* stop) const {
-  if (count_ < 0) return true;
-  int i = 0;
-  for (const Transform* t = &from; t && t != stop; t = t->Parent(), ++i) {
-    if (i >= count_) return true;
-    const Link& link = At(i);
+// The links past the near ones, from `t` (the first of them) on.
+bool TransformWatch::FarChanged(const Transform* t, const Transform* stop) const {
+  for (const Link& link : far_) {
+    if (!t || t == stop) return true;
     if (link.transform != t || link.version != t->Version()) return true;
+    t = t->Parent();
   }
-  return i != count_;
+  return t && t != stop;
 }
 
 }  // namespace wob::bullet

@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace wob {
-class Transform;
-}
+#include "platform/Transform.h"
 
 namespace wob::bullet {
 
@@ -15,17 +13,34 @@ namespace wob::bullet {
 class TransformWatch {
  public:
   void Capture(const Transform& from, const Transform* stop);
-  bool Changed(const Transform& from, const Transform* stop) const;
+  // Asked of every body and collider each step, so the near links are looked at in line.
+  bool Changed(const Transform& from, const Transform* stop) const {
+    if (count_ < 0) return true;
+    const Transform* t = &from;
+    int near = count_ < kNear ? count_ : kNear;
+    for (int i = 0; i < near; ++i, t = t->Parent()) {
+      if (!t || t == stop) return true;  // the chain got shorter
+      if (near_[i].transform != t || near_[i].version != t->Version()) return true;
+    }
+    if (count_ > kNear) return FarChanged(t, stop);
+    return t && t != stop;  // the chain got longer
+  }
   int Depth() const { return count_; }
   // `from` itself was written and nothing above it since the last look: takes its version.
-  void Touched(const Transform& from);
+  void Touched(const Transform& from) {
+    if (count_ > 0 && near_[0].transform == &from) {
+      near_[0].version = from.Version();
+    } else {
+      Capture(from, nullptr);
+    }
+  }
 
  private:
   struct Link {
     const Transform* transform;
     uint32_t version;
   };
-  const Link& At(int i) const { return i < kNear ? near_[i] : far_[i - kNear]; }
+  bool FarChanged(const Transform* t, const Transform* stop) const;
   // Looked at for every body and collider each step: the count and the nearest links sit
   // together, deeper ones (rare) elsewhere.
   static constexpr int kNear = 4;
