@@ -139,9 +139,11 @@ void BulletWorld::WriteBack() {
     BodyRec* r = writeOrder_[i];
     btRigidBody& b = *r->body;
     bool asleep = b.getActivationState() == ISLAND_SLEEPING;
-    // Still asleep where it was, at the top of its tree: nothing can have changed (Bullet keeps
-    // sleepers at rest).
-    if (asleep && r->wasAsleep && !r->kinematic && !r->moved && r->depth == 1) continue;
+    // Still asleep where it was, and nothing above it written since: Bullet keeps sleepers at
+    // rest with their velocities cleared, so the transform and the fields already say so.
+    if (asleep && r->wasAsleep && !r->kinematic && !r->moved &&
+        (r->depth == 1 || !r->watch.Changed(r->rb->transform(), nullptr)))
+      continue;
     r->wasAsleep = asleep;
     if (r->kinematic) {
       r->reportVelocity = FromBt(b.getLinearVelocity());
