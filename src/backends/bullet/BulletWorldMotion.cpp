@@ -124,6 +124,8 @@ inline void BulletWorld::WritePose(BodyRec& r, Transform& t, const btTransform& 
   } else {
     r.watch.Touched(t);
   }
+  // Its own write is in the watch; anything above was written before it (parents first).
+  r.seen = Transform::CurrentStamp() + 1;
 }
 
 void BulletWorld::WriteBack() {
@@ -170,6 +172,8 @@ void BulletWorld::WriteBack() {
       }
     }
   }
+  // What game code writes after the step is newer than the write-back's own writes.
+  Transform::AdvanceStamp();
 }
 
 }  // namespace wob::bullet

@@ -9,7 +9,8 @@ namespace wob::bullet {
 
 // Remembers the versions of a transform and of its parents up to, not including, `stop`, so
 // that a later look tells whether game code wrote any of them (or moved one under another
-// parent) in between.
+// parent) in between. The links are marked to stamp the transform on a write (see
+// Transform::WriteStamp): one whose stamp is older than the last look needs no walk.
 class TransformWatch {
  public:
   void Capture(const Transform& from, const Transform* stop);
