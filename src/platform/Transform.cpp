@@ -31,6 +31,12 @@ void Transform::SetLocalRotation(Quat r) {
   Wrote();
 }
 
+void Transform::SetLocalPositionAndRotation(Vec3 p, Quat r) {
+  localPosition_ = p;
+  localRotation_ = r.Normalized();
+  Wrote();
+}
+
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
   Wrote();

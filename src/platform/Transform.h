@@ -30,6 +30,7 @@ class Transform {
   void SetLocalPosition(Vec3 p);
   void SetLocalRotation(Quat r);
   void SetLocalScale(Vec3 s);
+  void SetLocalPositionAndRotation(Vec3 p, Quat r);  // one write for both
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
   Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
 

@@ -115,6 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {2, 0, -10},
                    0.5f,
                    {5, 0, -10}},
+        FollowCase{"BodyUnderAnotherParent",
+                   [](Rig& r) { r.crate->transform().SetParent(&r.other->transform(), false); },
+                   {2, 0, 0},
+                   0.5f,
+                   {5, 0, -10}},
         FollowCase{"MovedWhileInactive",
                    [](Rig& r) {
                      r.root->SetActive(false);

@@ -100,7 +100,10 @@ inline void BulletWorld::WritePose(BodyRec& r, Transform& t, const btTransform& 
   const Transform* parent = t.Parent();
   // The watch was current at the sync; only a write above since then makes it stale.
   bool stale = true;
-  if (parent && r.parentKnown && !r.above.Changed(*parent, nullptr)) {
+  // A parent stamped before the last look here was not written since (see Transform).
+  if (parent && r.parentKnown &&
+      ((parent->WriteStamp() < r.aboveSeen && r.above.StartsAt(*parent)) ||
+       !r.above.Changed(*parent, nullptr))) {
     stale = false;
   } else if (parent) {
     bool unit = true;
@@ -114,8 +117,8 @@ inline void BulletWorld::WritePose(BodyRec& r, Transform& t, const btTransform& 
     r.above.Capture(*parent, nullptr);
   }
   if (parent && r.parentKnown) {
-    t.SetLocalPosition(r.parentTurnBack * (position - r.parentPosition));
-    t.SetLocalRotation(r.parentTurnBack * rotation);
+    t.SetLocalPositionAndRotation(r.parentTurnBack * (position - r.parentPosition),
+                                  r.parentTurnBack * rotation);
   } else {
     t.SetPositionAndRotation(position, rotation);
   }
@@ -125,7 +128,7 @@ inline void BulletWorld::WritePose(BodyRec& r, Transform& t, const btTransform& 
     r.watch.Touched(t);
   }
   // Its own write is in the watch; anything above was written before it (parents first).
-  r.seen = Transform::CurrentStamp() + 1;
+  r.seen = r.aboveSeen = Transform::CurrentStamp() + 1;
 }
 
 void BulletWorld::WriteBack() {

@@ -94,6 +94,7 @@ struct BulletWorld::BodyRec {
   uint64_t seen = 0;                 // the transform stamp at the last look
   // Its parent's pose as last written under (see WritePose), and the parents it came from.
   TransformWatch above;
+  uint64_t aboveSeen = 0;  // the transform stamp at the last look at `above`
   bool parentKnown = false;
   Vec3 parentPosition;
   Quat parentTurnBack;

@@ -27,6 +27,8 @@ class TransformWatch {
     return t && t != stop;  // the chain got longer
   }
   int Depth() const { return count_; }
+  // Whether it starts at `t` (what a stamp alone cannot tell: the parent may be another).
+  bool StartsAt(const Transform& t) const { return count_ > 0 && near_[0].transform == &t; }
   // `from` itself was written and nothing above it since the last look: takes its version.
   void Touched(const Transform& from) {
     if (count_ > 0 && near_[0].transform == &from) {
