@@ -23,17 +23,23 @@ Transform* Transform::Find(std::string_view childName) const {
 
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
-  ++version_;
+  Wrote();
 }
 
 void Transform::SetLocalRotation(Quat r) {
   localRotation_ = r.Normalized();
-  ++version_;
+  Wrote();
+}
+
+void Transform::SetLocalPositionAndRotation(Vec3 p, Quat r) {
+  localPosition_ = p;
+  localRotation_ = r.Normalized();
+  Wrote();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
-  ++version_;
+  Wrote();
 }
 
 Vec3 Transform::Position() const {
@@ -66,7 +72,7 @@ void Transform::SetPositionAndRotation(Vec3 world, Quat rotation) {
     localPosition_ = world;
     localRotation_ = rotation.Normalized();
   }
-  ++version_;
+  Wrote();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -89,6 +95,14 @@ Vec3 Transform::InverseTransformPoint(Vec3 world, Quat& rotation) const {
     rotation = localRotation_;
   }
   return Divide(localRotation_.Inverse() * (p - localPosition_), localScale_);
+}
+
+// Reaches every marked transform below: a watched one's parents are all marked.
+void Transform::StampBelow() {
+  stamp_ = currentStamp_;
+  for (Transform* c : children_) {
+    if (c->watched_) c->StampBelow();
+  }
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -115,7 +129,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     SetRotation(rot);
     localScale_ = parent_ ? Divide(scale, parent_->LossyScale()) : scale;
   }
-  ++version_;
+  Wrote();
   owner_.AfterReparent();
 }
 

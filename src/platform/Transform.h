@@ -30,6 +30,7 @@ class Transform {
   void SetLocalPosition(Vec3 p);
   void SetLocalRotation(Quat r);
   void SetLocalScale(Vec3 s);
+  void SetLocalPositionAndRotation(Vec3 p, Quat r);  // one write for both
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
   Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
 
@@ -59,14 +60,30 @@ class Transform {
   // Bumped on every write to this transform; lets the physics layer see teleports.
   uint32_t Version() const { return version_; }
 
+  // For the physics back end: once WatchWrites has marked a transform and its parents, a
+  // write to any of them sets its WriteStamp to the current stamp, so that a transform whose
+  // stamp is older than the last look has nothing above it written since.
+  uint64_t WriteStamp() const { return stamp_; }
+  void WatchWrites() const { watched_ = true; }
+  static uint64_t CurrentStamp() { return currentStamp_; }
+  static uint64_t AdvanceStamp() { return ++currentStamp_; }
+
  private:
   friend class Engine;
   // InverseTransformPoint that also gives this transform's world rotation.
   Vec3 InverseTransformPoint(Vec3 world, Quat& rotation) const;
+  void Wrote() {
+    ++version_;
+    if (watched_) StampBelow();
+  }
+  void StampBelow();
+  static inline uint64_t currentStamp_ = 1;
   // What the physics looks at for every object each step (parent and version) comes first.
   GameObject& owner_;
   Transform* parent_ = nullptr;
   uint32_t version_ = 0;
+  mutable bool watched_ = false;
+  uint64_t stamp_ = 0;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();

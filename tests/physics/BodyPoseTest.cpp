@@ -148,6 +148,27 @@ TEST_F(BodyPoseTest, NestedBodiesEachKeepTheirOwnPose) {
   EXPECT_LT(parent.Position().x, -10);
 }
 
+// A body asleep under one that wakes and slides away stays where it lay: its place under the
+// moved parent is written again although it sleeps on.
+TEST_F(BodyPoseTest, ASleeperUnderAMovingBodyKeepsItsPlace) {
+  Ground();
+  GameObject& figure = Object("Figure", {0, 0, 0});
+  Rigidbody& parent = Crate("Parent", {0, 0.5f, 0}, &figure);
+  Rigidbody& child = Crate("Child", {3, 0.5f, 0}, &parent.gameObject());
+  int steps = 0;
+  while (!(parent.IsSleeping() && child.IsSleeping()) && steps < 500) {
+    Steps(1);
+    ++steps;
+  }
+  ASSERT_TRUE(child.IsSleeping()) << "awake after " << steps << " steps";
+  Vec3 lay = child.transform().Position();
+  parent.AddForce({0, 0, -6}, ForceMode::VelocityChange);
+  Steps(20);
+  ASSERT_LT(parent.transform().Position().z, -1);
+  EXPECT_TRUE(child.IsSleeping());
+  EXPECT_NEAR((child.transform().Position() - lay).Magnitude(), 0, 1e-3f);
+}
+
 class DeepBody : public BodyPoseTest, public ::testing::WithParamInterface<int> {};
 
 // However deep the body sits, it is told apart from a teleport: it comes to rest and sleeps,

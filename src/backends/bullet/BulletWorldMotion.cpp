@@ -100,7 +100,10 @@ inline void BulletWorld::WritePose(BodyRec& r, Transform& t, const btTransform& 
   const Transform* parent = t.Parent();
   // The watch was current at the sync; only a write above since then makes it stale.
   bool stale = true;
-  if (parent && r.parentKnown && !r.above.Changed(*parent, nullptr)) {
+  // A parent stamped before the last look here was not written since (see Transform).
+  if (parent && r.parentKnown &&
+      ((parent->WriteStamp() < r.aboveSeen && r.above.StartsAt(*parent)) ||
+       !r.above.Changed(*parent, nullptr))) {
     stale = false;
   } else if (parent) {
     bool unit = true;
@@ -114,8 +117,8 @@ inline void BulletWorld::WritePose(BodyRec& r, Transform& t, const btTransform& 
     r.above.Capture(*parent, nullptr);
   }
   if (parent && r.parentKnown) {
-    t.SetLocalPosition(r.parentTurnBack * (position - r.parentPosition));
-    t.SetLocalRotation(r.parentTurnBack * rotation);
+    t.SetLocalPositionAndRotation(r.parentTurnBack * (position - r.parentPosition),
+                                  r.parentTurnBack * rotation);
   } else {
     t.SetPositionAndRotation(position, rotation);
   }
@@ -124,6 +127,8 @@ inline void BulletWorld::WritePose(BodyRec& r, Transform& t, const btTransform& 
   } else {
     r.watch.Touched(t);
   }
+  // Its own write is in the watch; anything above was written before it (parents first).
+  r.seen = r.aboveSeen = Transform::CurrentStamp() + 1;
 }
 
 void BulletWorld::WriteBack() {
@@ -139,9 +144,11 @@ void BulletWorld::WriteBack() {
     BodyRec* r = writeOrder_[i];
     btRigidBody& b = *r->body;
     bool asleep = b.getActivationState() == ISLAND_SLEEPING;
-    // Still asleep where it was, at the top of its tree: nothing can have changed (Bullet keeps
-    // sleepers at rest).
-    if (asleep && r->wasAsleep && !r->kinematic && !r->moved && r->depth == 1) continue;
+    // Still asleep where it was, and nothing above it written since: Bullet keeps sleepers at
+    // rest with their velocities cleared, so the transform and the fields already say so.
+    if (asleep && r->wasAsleep && !r->kinematic && !r->moved &&
+        (r->depth == 1 || !r->watch.Changed(r->rb->transform(), nullptr)))
+      continue;
     r->wasAsleep = asleep;
     if (r->kinematic) {
       r->reportVelocity = FromBt(b.getLinearVelocity());
@@ -168,6 +175,8 @@ void BulletWorld::WriteBack() {
       }
     }
   }
+  // What game code writes after the step is newer than the write-back's own writes.
+  Transform::AdvanceStamp();
 }
 
 }  // namespace wob::bullet

@@ -55,6 +55,7 @@ struct BulletWorld::ColliderRec {
   Vec3 scale{1, 1, 1};
   ColliderShape desc;
   TransformWatch watch;  // up to the body's transform, or the root
+  uint64_t seen = 0;     // the transform stamp at the last look
   std::shared_ptr<BuiltShape> shape;
   btTransform local = btTransform::getIdentity();  // in the body's transform frame
   std::unique_ptr<btCollisionObject> object;       // a static collider, or a riding trigger
@@ -90,8 +91,10 @@ struct BulletWorld::BodyRec {
   std::vector<ColliderRec*> ghosts;  // riding triggers
   std::vector<ColliderRec*> solids;  // compound children; null once left
   TransformWatch watch;              // its transform and every parent
+  uint64_t seen = 0;                 // the transform stamp at the last look
   // Its parent's pose as last written under (see WritePose), and the parents it came from.
   TransformWatch above;
+  uint64_t aboveSeen = 0;  // the transform stamp at the last look at `above`
   bool parentKnown = false;
   Vec3 parentPosition;
   Quat parentTurnBack;
@@ -135,8 +138,9 @@ inline void BulletWorld::ClampSpin(BodyRec& r) {
 
 inline bool BulletWorld::ColliderRec::AsBuilt() const {
   const Collider& c = *collider;
+  const Transform& t = c.transform();
   return built && !attachDirty && !(body && body->chainMoved) &&
-         !watch.Changed(c.transform(), bodyTransform) && c.isTrigger == trigger &&
+         !(t.WriteStamp() >= seen && watch.Changed(t, bodyTransform)) && c.isTrigger == trigger &&
          c.center == center && c.friction == friction && c.bounciness == bounciness &&
          c.gameObject().Layer() == layer && c.Matches(desc);
 }

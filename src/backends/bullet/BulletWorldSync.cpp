@@ -53,13 +53,17 @@ void BulletWorld::Sync(float dt) {
       }
     }
   }
+  // Writes from here on are newer than this look.
+  uint64_t stamp = Transform::AdvanceStamp();
   VisitAhead(
       bodies_, [](const BodyRec& r) { return r.rb; },
       [&](BodyRec& r) {
         r.moved = false;
         r.chainMoved = false;
         // Nearly every body, nearly every step: nothing wrote its transform or one above it.
-        if (r.built && r.watch.Changed(r.rb->transform(), nullptr)) SyncBodyPose(r);
+        const Transform& t = r.rb->transform();
+        if (r.built && t.WriteStamp() >= r.seen && r.watch.Changed(t, nullptr)) SyncBodyPose(r);
+        r.seen = stamp;
       });
   if (attachDirty_) {
     attachDirty_ = false;
@@ -69,6 +73,7 @@ void BulletWorld::Sync(float dt) {
       colliders_, [](const ColliderRec& r) { return r.collider; },
       [&](ColliderRec& r) {
         if (!r.AsBuilt()) SyncCollider(r);
+        r.seen = stamp;
       });
   bool allParams = gravityDirty_ || settingsDirty_;
   for (auto& b : bodies_) {

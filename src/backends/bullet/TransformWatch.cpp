@@ -6,6 +6,7 @@ void TransformWatch::Capture(const Transform& from, const Transform* stop) {
   count_ = 0;
   far_.clear();
   for (const Transform* t = &from; t && t != stop; t = t->Parent(), ++count_) {
+    t->WatchWrites();
     Link link{t, t->Version()};
     if (count_ < kNear) {
       near_[count_] = link;

@@ -9,7 +9,8 @@ namespace wob::bullet {
 
 // Remembers the versions of a transform and of its parents up to, not including, `stop`, so
 // that a later look tells whether game code wrote any of them (or moved one under another
-// parent) in between.
+// parent) in between. The links are marked to stamp the transform on a write (see
+// Transform::WriteStamp): one whose stamp is older than the last look needs no walk.
 class TransformWatch {
  public:
   void Capture(const Transform& from, const Transform* stop);
@@ -26,6 +27,8 @@ class TransformWatch {
     return t && t != stop;  // the chain got longer
   }
   int Depth() const { return count_; }
+  // Whether it starts at `t` (what a stamp alone cannot tell: the parent may be another).
+  bool StartsAt(const Transform& t) const { return count_ > 0 && near_[0].transform == &t; }
   // `from` itself was written and nothing above it since the last look: takes its version.
   void Touched(const Transform& from) {
     if (count_ > 0 && near_[0].transform == &from) {
