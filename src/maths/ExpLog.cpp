@@ -37,7 +37,7 @@ float LogIn(float x, double perBinaryDigit) {
 
 // Everything but a positive normal x with a finite, nonzero y, in the order that settles each
 // of the IEEE special cases.
-float PowSpecial(float x, float y) {
+float PowEdgeCases(float x, float y) {
   if (y == 0 || x == 1) return 1.0f;
   if (IsNaN(x) || IsNaN(y)) return kNaN;
   float ax = BitCast<float>(AbsBits(x));
@@ -85,7 +85,7 @@ float Log10(float x) {
 float Pow(float x, float y) {
   uint32_t ix = Bits(x), iy = AbsBits(y);
   // One test for the common case: x positive and normal, y finite and not zero.
-  if (ix - 0x00800000u >= 0x7f000000u || iy - 1 >= 0x7f7fffffu) return PowSpecial(x, y);
+  if (ix - 0x00800000u >= 0x7f000000u || iy - 1 >= 0x7f7fffffu) return PowEdgeCases(x, y);
   return Exp2Clamped(static_cast<double>(y) * Log2Kernel(x));
 }
 

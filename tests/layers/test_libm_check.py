@@ -1,15 +1,15 @@
 """The layer check's search for calls to the C library's transcendental functions."""
 
 import importlib.machinery
-import importlib.util
 import tempfile
+import types
 import unittest
 from pathlib import Path
 
 SCRIPT = Path(__file__).resolve().parents[2] / "scripts" / "check-layers"
 loader = importlib.machinery.SourceFileLoader("check_layers", str(SCRIPT))
-spec = importlib.util.spec_from_loader("check_layers", loader)
-check_layers = importlib.util.module_from_spec(spec)
+check_layers = types.ModuleType("check_layers")
+check_layers.__file__ = str(SCRIPT)
 loader.exec_module(check_layers)
 
 

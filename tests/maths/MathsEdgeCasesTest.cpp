@@ -31,9 +31,9 @@ struct Case {
 
 #define UNARY(fn) [](float a, float) { return fn(a); }
 
-class SpecialValues : public ::testing::TestWithParam<Case> {};
+class EdgeValues : public ::testing::TestWithParam<Case> {};
 
-TEST_P(SpecialValues, MatchBitForBit) {
+TEST_P(EdgeValues, MatchBitForBit) {
   const Case& c = GetParam();
   float got = c.f(c.a, c.b);
   EXPECT_EQ(Bits(got), Bits(c.expected))
@@ -41,7 +41,7 @@ TEST_P(SpecialValues, MatchBitForBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Trig, SpecialValues,
+    Trig, EdgeValues,
     ::testing::Values(
         Case{"sin +0", UNARY(Sin), 0.0f, 0, 0.0f}, Case{"sin -0", UNARY(Sin), -0.0f, 0, -0.0f},
         Case{"sin of a denormal is itself", UNARY(Sin), -kTiny, 0, -kTiny},
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"atan NaN", UNARY(Atan), kOtherNaN, 0, kNaN}));
 
 // atan2(y, x): the sign of a zero x says which side the point is on.
-INSTANTIATE_TEST_SUITE_P(Atan2, SpecialValues,
+INSTANTIATE_TEST_SUITE_P(Atan2, EdgeValues,
                          ::testing::Values(Case{"+0, +0", Atan2, 0.0f, 0.0f, 0.0f},
                                            Case{"-0, +0", Atan2, -0.0f, 0.0f, -0.0f},
                                            Case{"+0, -0", Atan2, 0.0f, -0.0f, 0x1.921fb6p+1f},
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Atan2, SpecialValues,
                                            Case{"inf, NaN", Atan2, kInf, kNaN, kNaN}));
 
 INSTANTIATE_TEST_SUITE_P(
-    ExpLog, SpecialValues,
+    ExpLog, EdgeValues,
     ::testing::Values(
         Case{"exp 0", UNARY(Exp), -0.0f, 0, 1.0f}, Case{"exp -inf", UNARY(Exp), -kInf, 0, 0.0f},
         Case{"exp inf", UNARY(Exp), kInf, 0, kInf},
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"hypot 1, NaN", Hypot, 1.0f, kNaN, kNaN}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Pow, SpecialValues,
+    Pow, EdgeValues,
     ::testing::Values(
         Case{"x^0 even for NaN", Pow, kNaN, -0.0f, 1.0f},
         Case{"1^y even for NaN", Pow, 1.0f, kNaN, 1.0f}, Case{"1^inf", Pow, 1.0f, kInf, 1.0f},
